@@ -1,0 +1,35 @@
+// Mouse state of the game: three buttons, Ctrl and the cursor position in
+// client coordinates.  Enter and Escape (and keypad 0) also act as the left
+// and right buttons through the same flags (CKeyboard::Poll writes them).
+// Consumers reset left and right when they act on a click.
+#pragma once
+
+#include <cstdint>
+
+#include "app/Keyboard.h"
+
+class CMouse {
+public:
+    CMouse();   // all fields 0
+    ~CMouse();  // nothing to release
+
+    // Samples middle, left, right and Ctrl, in that order, overwriting all
+    // four.  Run on button messages and on Ctrl's key messages.  Returns
+    // the new left flag.
+    int PollButtons();
+    int PollButtons(KeyDownQuery isDown);
+
+    // Stores the position of a mouse-move message: x from the low and y
+    // from the high 16 bits of lParam, each a signed 16-bit value.
+    // Returns 1.
+    int SetPosition(intptr_t lParam);
+
+    uint8_t left = 0;
+    uint8_t right = 0;
+    uint8_t middle = 0;
+    uint8_t ctrl = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+extern CMouse* g_mouse;
