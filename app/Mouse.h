@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "app/Keyboard.h"
+#include "platform/Window.h"
 
 class CMouse {
 public:
@@ -22,7 +23,7 @@ public:
     // Stores the position of a mouse-move message: x from the low and y
     // from the high 16 bits of lParam, each a signed 16-bit value.
     // Returns 1.
-    int SetPosition(intptr_t lParam);
+    int SetPosition(platform::HWND window, platform::LPARAM lParam);
 
     uint8_t left = 0;
     uint8_t right = 0;
@@ -33,3 +34,8 @@ public:
 };
 
 extern CMouse* g_mouse;
+
+// Moves the system cursor onto the client point (x, y) of the window: the
+// window rectangle's corner plus the point, plus the caption height while
+// the window is not full screen.  Window borders are not added.  Returns 1.
+int MoveCursorToClient(platform::HWND window, int x, int y);

@@ -18,18 +18,9 @@
 
 #include <cstdint>
 
+#include "platform/Window.h"
+
 class CDib;
-
-// A rectangle of 32-bit edges (left and top inside, right and bottom outside).
-struct ScnRect {
-    int32_t left;
-    int32_t top;
-    int32_t right;
-    int32_t bottom;
-};
-
-// The main window as the engine passes it around (owner of message boxes).
-using ScnWindow = void*;
 
 // Layouts of the message window (CScenario.windowType).
 enum WindowType : uint8_t {
@@ -76,7 +67,7 @@ struct ParticleGroup {
 
 class CScenario {
 public:
-    explicit CScenario(ScnWindow window);
+    explicit CScenario(platform::HWND window);
     ~CScenario();
     CScenario(const CScenario&) = delete;
     CScenario& operator=(const CScenario&) = delete;
@@ -322,7 +313,7 @@ public:
     int32_t overlayScroll;
     int32_t overlayStart;  // the flash keeps its half period here
     int16_t screenFadeLevel;
-    ScnRect particleArea;
+    platform::RECT particleArea;
     ParticleGroup particles[SCN_PARTICLE_GROUPS];
 
     // ---- 11. particles switch, window and pen state ----
@@ -411,8 +402,8 @@ public:
     uint32_t sequenceElapsed;
 
     // ---- 15. choice boxes and the window ----
-    ScnRect choiceRects[SCN_CHOICE_MAX];
-    ScnWindow hwnd;
+    platform::RECT choiceRects[SCN_CHOICE_MAX];
+    platform::HWND hwnd;
 
     // Set once a structural fault of the script has been reported; the
     // story then goes back to the title instead of reporting it again.
