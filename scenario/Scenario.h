@@ -16,6 +16,7 @@
 // the opcode carries is an offset inside the script.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/Window.h"
@@ -65,168 +66,9 @@ struct ParticleGroup {
     int32_t running[SCN_PARTICLE_ENTRIES];
 };
 
-class CScenario {
-public:
-    explicit CScenario(platform::HWND window);
-    ~CScenario();
-    CScenario(const CScenario&) = delete;
-    CScenario& operator=(const CScenario&) = delete;
-
-    // Loads a script from the script folder and starts it at its first
-    // byte; returns the new instruction pointer.  A missing or empty script
-    // is reported once and leaves an empty script.
-    uint8_t* LoadScript(const char* name);
-
-    // ---- per-frame handlers of the game modes (CApp's mode table) ----
-    bool FrameScript();                              // MODE_SCRIPT
-    bool FrameWaitClick();                           // MODE_WAIT_CLICK
-    bool FrameMessageBottom(const char* text);       // MODE_MESSAGE, bottom window
-    bool FrameMessageVertical(const char* text);     // MODE_MESSAGE, vertical page
-    bool FrameMessageCinema(const char* text);       // MODE_MESSAGE, cinema window
-    bool FramePageWait();                            // MODE_PAGE_WAIT
-    bool FrameSilentText(const char* text);          // MODE_SILENT_TEXT
-    bool FrameTransition(uint8_t kind, int32_t param);    // MODE_TRANSITION
-    bool FrameScreenEffect(uint8_t kind, int32_t param);  // MODE_SCREEN_EFFECT
-    bool FrameChoice();                              // MODE_CHOICE
-    bool FrameWindowFade();                          // MODE_WINDOW_FADE
-    bool FrameWindowShow();                          // MODE_WINDOW_SHOW
-    bool FramePageFade();                            // MODE_PAGE_FADE
-    bool FrameMoveImage();                           // MODE_MOVE_IMAGE
-    bool FrameWaitSe();                              // MODE_WAIT_SE
-    bool FrameColorFade();                           // MODE_COLOR_FADE
-    bool FrameTimedWait();                           // MODE_TIMED_WAIT
-    bool FrameVoiceWait();                           // MODE_VOICE_WAIT
-    bool FrameWaitVoice();                           // MODE_WAIT_VOICE
-    bool FrameStopVoice();                           // MODE_STOP_VOICE
-    bool FrameZoom();                                // MODE_ZOOM
-    bool FrameSlotAnimation();                       // MODE_SLOT_ANIMATION
-    bool FrameFaceCrossfade();                       // MODE_FACE_CROSSFADE
-    bool FrameFlash();                               // MODE_FLASH
-    bool FrameEyecatch();                            // MODE_EYECATCH
-    bool FrameEyecatch2();                           // MODE_EYECATCH2
-    bool FrameCgMontage();                           // MODE_CG_MONTAGE
-    bool FrameAnnCard();                             // MODE_ANN_CARD
-    bool FrameCalendar();                            // MODE_CALENDAR
-
-    // ---- after-frame work of CApp::FinishFrame ----
-    bool PressWindowButton(uint8_t hoverButton);  // window buttons
-    bool DrawMessageOverlay();                    // message-window overlay
-    bool RedrawAnimSlots();                       // slot redraw of the timed wait
-
-    // Offset of the screen shake in pixels for the painting: asked with 0
-    // for the whole-picture types and with the row (0 to 599) for the row
-    // waves.  0 while no shake runs.
-    int16_t GetShakeOffset(int row);
-
-    // Whether offset lies inside the loaded script (a valid jump or resume
-    // target); the save restorer checks its resume offset with it.
-    bool IsScriptOffset(int64_t offset) const;
-
-    // ---- instruction handlers: the interpreter's own (Interpreter.cpp) ----
-    uint8_t* OpEnd(uint8_t* ins);
-    uint8_t* OpNextScript(uint8_t* ins);
-    uint8_t* OpSetMode(uint8_t* ins);
-    uint8_t* OpSetVar(uint8_t* ins);
-    uint8_t* OpAddVar(uint8_t* ins);
-    uint8_t* OpIfCompare(uint8_t* ins);  // OP_IF_EQ to OP_IF_LE
-    uint8_t* OpSetBlock(uint8_t* ins);
-    uint8_t* OpJump(uint8_t* ins);
-    uint8_t* OpUnlockScene(uint8_t* ins);
-    uint8_t* OpSetRouteClear(uint8_t* ins);
-    uint8_t* OpIfRouteClear(uint8_t* ins);
-    uint8_t* OpSetSystemByte(uint8_t* ins);
-    uint8_t* OpSetSaveByte(uint8_t* ins);
-    uint8_t* OpSetDay(uint8_t* ins);
-    uint8_t* OpSetParticleLevel(uint8_t* ins);
-    uint8_t* OpParticles(uint8_t* ins);
-    uint8_t* OpCopyRect(uint8_t* ins);
-    uint8_t* OpNop(uint8_t* ins);
-    uint8_t* OpShakeStop(uint8_t* ins);
-    uint8_t* OpOverlayStop(uint8_t* ins);
-    // Mode-setting instructions: operands into the engine fields, then the mode.
-    uint8_t* OpWindowFade(uint8_t* ins);
-    uint8_t* OpTransition(uint8_t* ins);
-    uint8_t* OpScreenEffect(uint8_t* ins);
-    uint8_t* OpMoveImage(uint8_t* ins);
-    uint8_t* OpChoice(uint8_t* ins);
-    uint8_t* OpWaitVoice(uint8_t* ins);
-    uint8_t* OpStopVoice(uint8_t* ins);
-    uint8_t* OpEyecatch(uint8_t* ins);
-    uint8_t* OpColorFade(uint8_t* ins);
-    uint8_t* OpWait(uint8_t* ins);
-    uint8_t* OpSlotAnimation(uint8_t* ins);
-    uint8_t* OpPageFade(uint8_t* ins);
-    uint8_t* OpEyecatch2(uint8_t* ins);
-    uint8_t* OpWaitClick(uint8_t* ins);
-    uint8_t* OpWaitSe(uint8_t* ins);
-    uint8_t* OpFlash(uint8_t* ins);
-
-    // ---- message text (OpsText.cpp) ----
-    uint8_t* OpText(uint8_t* ins);
-    uint8_t* OpSilentText(uint8_t* ins);
-    // ---- choices (OpsChoice.cpp) ----
-    uint8_t* OpChoiceClear(uint8_t* ins);
-    uint8_t* OpChoiceAdd(uint8_t* ins);
-    // ---- stage layers and scene backup (OpsStage.cpp) ----
-    uint8_t* OpBg(uint8_t* ins);
-    uint8_t* OpCg(uint8_t* ins);
-    uint8_t* OpRestoreScene(uint8_t* ins);
-    uint8_t* OpFillLayer(uint8_t* ins);
-    uint8_t* OpTint(uint8_t* ins);
-    uint8_t* OpBackupLayer(uint8_t* ins);
-    uint8_t* OpZoomStill(uint8_t* ins);
-    // ---- character sprites (OpsChara.cpp) ----
-    uint8_t* OpCharaLoad(uint8_t* ins);
-    uint8_t* OpCharaSet(uint8_t* ins);
-    uint8_t* OpCharaFace(uint8_t* ins);
-    // ---- window type and vertical page (OpsWindow.cpp) ----
-    uint8_t* OpWindowType(uint8_t* ins);
-    uint8_t* OpPageRedraw(uint8_t* ins);
-    uint8_t* OpPageClear(uint8_t* ins);
-    uint8_t* OpWindowHide(uint8_t* ins);
-    // ---- screen shake and overlays (OpsShake.cpp) ----
-    uint8_t* OpShake(uint8_t* ins);
-    uint8_t* OpOverlay(uint8_t* ins);
-    // ---- zoom (OpsTimed.cpp) ----
-    uint8_t* OpZoom(uint8_t* ins);
-    // ---- sound (OpsSound.cpp) ----
-    uint8_t* OpBgmPlay(uint8_t* ins);
-    uint8_t* OpBgmStop(uint8_t* ins);
-    uint8_t* OpBgmFadeOut(uint8_t* ins);
-    uint8_t* OpBgmFadeIn(uint8_t* ins);
-    uint8_t* OpBgmHalfVolume(uint8_t* ins);
-    uint8_t* OpVoice(uint8_t* ins);
-    uint8_t* OpSePlay(uint8_t* ins);
-    uint8_t* OpSeStop(uint8_t* ins);
-    uint8_t* OpSeFadeOut(uint8_t* ins);
-    uint8_t* OpSeLoop(uint8_t* ins);
-    uint8_t* OpVoiceLoad(uint8_t* ins);
-    uint8_t* OpVoiceLoadAlways(uint8_t* ins);
-    uint8_t* OpSeLoad(uint8_t* ins);
-    uint8_t* OpVoicePlay(uint8_t* ins);
-    uint8_t* OpSePlayLoaded(uint8_t* ins);
-    // ---- animation slots (OpsAnim.cpp) ----
-    uint8_t* OpNewPicture(uint8_t* ins);
-    uint8_t* OpAnimImage(uint8_t* ins);
-    uint8_t* OpAnimImageChara(uint8_t* ins);
-    uint8_t* OpAnimMove(uint8_t* ins);
-    uint8_t* OpAnimSet(uint8_t* ins);
-    uint8_t* OpAnimAlpha(uint8_t* ins);
-    uint8_t* OpAnimReset(uint8_t* ins);
-    uint8_t* OpAnimStart(uint8_t* ins);
-    uint8_t* OpAnimWave(uint8_t* ins);
-    uint8_t* OpAnimParams(uint8_t* ins);
-    uint8_t* OpAnimClear(uint8_t* ins);
-    // ---- emotion marks and character motions (OpsMarks.cpp) ----
-    uint8_t* OpMarkStart(uint8_t* ins);
-    uint8_t* OpMarkStop(uint8_t* ins);
-    uint8_t* OpMotionStart(uint8_t* ins);
-    uint8_t* OpMotionStop(uint8_t* ins);
-
-    // Construction steps that belong to later families.
-    void InitWindowButtonRects();  // the six button rectangle tables
-    void SeedParticles();          // the three particle tables
-
+// The fields of the scenario object, in record order.  They live in a
+// plain struct of their own so that the object can be cleared as a whole.
+struct ScenarioFields {
     // ---- 1. emotion marks and character motions ----
     uint8_t markState[SCN_MARK_COUNT];
     uint8_t markKind[SCN_MARK_COUNT];
@@ -409,15 +251,186 @@ public:
     // story then goes back to the title instead of reporting it again.
     uint8_t scriptFaulted;
 
+};
+
+class CScenario : public ScenarioFields {
+public:
+    explicit CScenario(platform::HWND window);
+    ~CScenario();
+    CScenario(const CScenario&) = delete;
+    CScenario& operator=(const CScenario&) = delete;
+
+    // Loads a script from the script folder and starts it at its first
+    // byte; returns the new instruction pointer.  A missing or empty script
+    // is reported once and leaves an empty script.
+    uint8_t* LoadScript(const char* name);
+
+    // ---- per-frame handlers of the game modes (CApp's mode table) ----
+    bool FrameScript();                              // MODE_SCRIPT
+    bool FrameWaitClick();                           // MODE_WAIT_CLICK
+    bool FrameMessageBottom(const char* text);       // MODE_MESSAGE, bottom window
+    bool FrameMessageVertical(const char* text);     // MODE_MESSAGE, vertical page
+    bool FrameMessageCinema(const char* text);       // MODE_MESSAGE, cinema window
+    bool FramePageWait();                            // MODE_PAGE_WAIT
+    bool FrameSilentText(const char* text);          // MODE_SILENT_TEXT
+    bool FrameTransition(uint8_t kind, int32_t param);    // MODE_TRANSITION
+    bool FrameScreenEffect(uint8_t kind, int32_t param);  // MODE_SCREEN_EFFECT
+    bool FrameChoice();                              // MODE_CHOICE
+    bool FrameWindowFade();                          // MODE_WINDOW_FADE
+    bool FrameWindowShow();                          // MODE_WINDOW_SHOW
+    bool FramePageFade();                            // MODE_PAGE_FADE
+    bool FrameMoveImage();                           // MODE_MOVE_IMAGE
+    bool FrameWaitSe();                              // MODE_WAIT_SE
+    bool FrameColorFade();                           // MODE_COLOR_FADE
+    bool FrameTimedWait();                           // MODE_TIMED_WAIT
+    bool FrameVoiceWait();                           // MODE_VOICE_WAIT
+    bool FrameWaitVoice();                           // MODE_WAIT_VOICE
+    bool FrameStopVoice();                           // MODE_STOP_VOICE
+    bool FrameZoom();                                // MODE_ZOOM
+    bool FrameSlotAnimation();                       // MODE_SLOT_ANIMATION
+    bool FrameFaceCrossfade();                       // MODE_FACE_CROSSFADE
+    bool FrameFlash();                               // MODE_FLASH
+    bool FrameEyecatch();                            // MODE_EYECATCH
+    bool FrameEyecatch2();                           // MODE_EYECATCH2
+    bool FrameCgMontage();                           // MODE_CG_MONTAGE
+    bool FrameAnnCard();                             // MODE_ANN_CARD
+    bool FrameCalendar();                            // MODE_CALENDAR
+
+    // ---- after-frame work of CApp::FinishFrame ----
+    bool PressWindowButton(uint8_t hoverButton);  // window buttons
+    bool DrawMessageOverlay();                    // message-window overlay
+    bool RedrawAnimSlots();                       // slot redraw of the timed wait
+
+    // Offset of the screen shake in pixels for the painting: asked with 0
+    // for the whole-picture types and with the row (0 to 599) for the row
+    // waves.  0 while no shake runs.
+    int16_t GetShakeOffset(int row);
+
+    // Whether offset lies inside the loaded script (a valid jump or resume
+    // target); the save restorer checks its resume offset with it.
+    bool IsScriptOffset(int64_t offset) const;
+
+    // ---- instruction handlers: the interpreter's own (Interpreter.cpp) ----
+    uint8_t* OpEnd(uint8_t* ins);
+    uint8_t* OpNextScript(uint8_t* ins);
+    uint8_t* OpSetMode(uint8_t* ins);
+    uint8_t* OpSetVar(uint8_t* ins);
+    uint8_t* OpAddVar(uint8_t* ins);
+    uint8_t* OpIfCompare(uint8_t* ins);  // OP_IF_EQ to OP_IF_LE
+    uint8_t* OpSetBlock(uint8_t* ins);
+    uint8_t* OpJump(uint8_t* ins);
+    uint8_t* OpUnlockScene(uint8_t* ins);
+    uint8_t* OpSetRouteClear(uint8_t* ins);
+    uint8_t* OpIfRouteClear(uint8_t* ins);
+    uint8_t* OpSetSystemByte(uint8_t* ins);
+    uint8_t* OpSetSaveByte(uint8_t* ins);
+    uint8_t* OpSetDay(uint8_t* ins);
+    uint8_t* OpSetParticleLevel(uint8_t* ins);
+    uint8_t* OpParticles(uint8_t* ins);
+    uint8_t* OpCopyRect(uint8_t* ins);
+    uint8_t* OpNop(uint8_t* ins);
+    uint8_t* OpShakeStop(uint8_t* ins);
+    uint8_t* OpOverlayStop(uint8_t* ins);
+    // Mode-setting instructions: operands into the engine fields, then the mode.
+    uint8_t* OpWindowFade(uint8_t* ins);
+    uint8_t* OpTransition(uint8_t* ins);
+    uint8_t* OpScreenEffect(uint8_t* ins);
+    uint8_t* OpMoveImage(uint8_t* ins);
+    uint8_t* OpChoice(uint8_t* ins);
+    uint8_t* OpWaitVoice(uint8_t* ins);
+    uint8_t* OpStopVoice(uint8_t* ins);
+    uint8_t* OpEyecatch(uint8_t* ins);
+    uint8_t* OpColorFade(uint8_t* ins);
+    uint8_t* OpWait(uint8_t* ins);
+    uint8_t* OpSlotAnimation(uint8_t* ins);
+    uint8_t* OpPageFade(uint8_t* ins);
+    uint8_t* OpEyecatch2(uint8_t* ins);
+    uint8_t* OpWaitClick(uint8_t* ins);
+    uint8_t* OpWaitSe(uint8_t* ins);
+    uint8_t* OpFlash(uint8_t* ins);
+
+    // ---- message text (OpsText.cpp) ----
+    uint8_t* OpText(uint8_t* ins);
+    uint8_t* OpSilentText(uint8_t* ins);
+    // ---- choices (OpsChoice.cpp) ----
+    uint8_t* OpChoiceClear(uint8_t* ins);
+    uint8_t* OpChoiceAdd(uint8_t* ins);
+    // ---- stage layers and scene backup (OpsStage.cpp) ----
+    uint8_t* OpBg(uint8_t* ins);
+    uint8_t* OpCg(uint8_t* ins);
+    uint8_t* OpRestoreScene(uint8_t* ins);
+    uint8_t* OpFillLayer(uint8_t* ins);
+    uint8_t* OpTint(uint8_t* ins);
+    uint8_t* OpBackupLayer(uint8_t* ins);
+    uint8_t* OpZoomStill(uint8_t* ins);
+    // ---- character sprites (OpsChara.cpp) ----
+    uint8_t* OpCharaLoad(uint8_t* ins);
+    uint8_t* OpCharaSet(uint8_t* ins);
+    uint8_t* OpCharaFace(uint8_t* ins);
+    // ---- window type and vertical page (OpsWindow.cpp) ----
+    uint8_t* OpWindowType(uint8_t* ins);
+    uint8_t* OpPageRedraw(uint8_t* ins);
+    uint8_t* OpPageClear(uint8_t* ins);
+    uint8_t* OpWindowHide(uint8_t* ins);
+    // ---- screen shake and overlays (OpsShake.cpp) ----
+    uint8_t* OpShake(uint8_t* ins);
+    uint8_t* OpOverlay(uint8_t* ins);
+    // ---- zoom (OpsTimed.cpp) ----
+    uint8_t* OpZoom(uint8_t* ins);
+    // ---- sound (OpsSound.cpp) ----
+    uint8_t* OpBgmPlay(uint8_t* ins);
+    uint8_t* OpBgmStop(uint8_t* ins);
+    uint8_t* OpBgmFadeOut(uint8_t* ins);
+    uint8_t* OpBgmFadeIn(uint8_t* ins);
+    uint8_t* OpBgmHalfVolume(uint8_t* ins);
+    uint8_t* OpVoice(uint8_t* ins);
+    uint8_t* OpSePlay(uint8_t* ins);
+    uint8_t* OpSeStop(uint8_t* ins);
+    uint8_t* OpSeFadeOut(uint8_t* ins);
+    uint8_t* OpSeLoop(uint8_t* ins);
+    uint8_t* OpVoiceLoad(uint8_t* ins);
+    uint8_t* OpVoiceLoadAlways(uint8_t* ins);
+    uint8_t* OpSeLoad(uint8_t* ins);
+    uint8_t* OpVoicePlay(uint8_t* ins);
+    uint8_t* OpSePlayLoaded(uint8_t* ins);
+    // ---- animation slots (OpsAnim.cpp) ----
+    uint8_t* OpNewPicture(uint8_t* ins);
+    uint8_t* OpAnimImage(uint8_t* ins);
+    uint8_t* OpAnimImageChara(uint8_t* ins);
+    uint8_t* OpAnimMove(uint8_t* ins);
+    uint8_t* OpAnimSet(uint8_t* ins);
+    uint8_t* OpAnimAlpha(uint8_t* ins);
+    uint8_t* OpAnimReset(uint8_t* ins);
+    uint8_t* OpAnimStart(uint8_t* ins);
+    uint8_t* OpAnimWave(uint8_t* ins);
+    uint8_t* OpAnimParams(uint8_t* ins);
+    uint8_t* OpAnimClear(uint8_t* ins);
+    // ---- emotion marks and character motions (OpsMarks.cpp) ----
+    uint8_t* OpMarkStart(uint8_t* ins);
+    uint8_t* OpMarkStop(uint8_t* ins);
+    uint8_t* OpMotionStart(uint8_t* ins);
+    uint8_t* OpMotionStop(uint8_t* ins);
+
+    // Construction steps that belong to later families.
+    void InitWindowButtonRects();  // the six button rectangle tables
+    void SeedParticles();          // the three particle tables
+
+    // Heap copies of texts and names (speaker, current text, music name,
+    // choice texts): n bytes copied and terminated; freed with FreeCopy.
+    static char* HeapCopy(const char* text, size_t n);
+    static void FreeCopy(char*& text);
+
 private:
-    void ClearRecord();
     void CreateEnginePictures();
     void DeleteEnginePictures();
     void FreeHeapCopies();
-    // Reports a broken or missing script once and returns to the title.
-    void ReportScriptFault(unsigned opcode, const uint8_t* at);
-    // Reports an unknown opcode with the engine's error box.
-    void ReportUnknownOpcode(unsigned opcode, const uint8_t* at);
+    // Whether the instruction is whole and well formed: its fixed part is
+    // as long as its opcode reads, it and its string lie inside the script,
+    // and its jump targets are offsets inside the script.
+    bool CheckInstruction(const uint8_t* ins) const;
+    // Reports a broken, missing or empty script once with the engine's
+    // error box and sends the story back to the title.
+    void ReportScriptFault(const uint8_t* at);
     uint8_t* Target(int32_t offset) { return scriptBase + offset; }
 };
 

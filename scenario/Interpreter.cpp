@@ -1,0 +1,484 @@
+// The script interpreter: one instruction per frame in MODE_SCRIPT, the
+// dispatch table over all 128 opcodes, and the instructions the interpreter
+// carries out itself (variables, conditions, flow, the end of the story,
+// mode changes, unlock flags and the instructions that only start a mode).
+#include <cstdio>
+#include <cstring>
+
+#include "app/App.h"
+#include "app/ConfigData.h"
+#include "app/Mouse.h"
+#include "graphics/Dib.h"
+#include "platform/MessageBox.h"
+#include "scenario/Opcodes.h"
+#include "scenario/Scenario.h"
+#include "scenario/ScriptReader.h"
+
+using namespace script;
+
+namespace {
+
+using Handler = uint8_t* (CScenario::*)(uint8_t*);
+
+// One handler per opcode; the unassigned opcodes have none (IsKnownOpcode
+// keeps them from being dispatched).
+constexpr Handler DISPATCH[OPCODE_COUNT] = {
+    &CScenario::OpText, &CScenario::OpEnd, &CScenario::OpNextScript, &CScenario::OpSetMode,
+    &CScenario::OpSetVar, &CScenario::OpAddVar, &CScenario::OpIfCompare, &CScenario::OpIfCompare,
+    &CScenario::OpIfCompare, &CScenario::OpIfCompare, &CScenario::OpIfCompare, &CScenario::OpIfCompare,
+    &CScenario::OpSetBlock, &CScenario::OpJump, &CScenario::OpWindowFade, &CScenario::OpBg,
+    /* 16 */ &CScenario::OpCg, &CScenario::OpRestoreScene, &CScenario::OpCharaLoad, &CScenario::OpCharaSet,
+    &CScenario::OpTransition, &CScenario::OpScreenEffect, &CScenario::OpFillLayer, &CScenario::OpTint,
+    &CScenario::OpMoveImage, &CScenario::OpCopyRect, &CScenario::OpNewPicture, &CScenario::OpChoice,
+    &CScenario::OpChoiceClear, &CScenario::OpChoiceAdd, &CScenario::OpUnlockScene, nullptr,
+    /* 32 */ nullptr, &CScenario::OpSetRouteClear, &CScenario::OpBgmPlay, &CScenario::OpBgmStop,
+    &CScenario::OpBgmFadeOut, &CScenario::OpBgmFadeIn, &CScenario::OpBgmHalfVolume, &CScenario::OpVoice,
+    &CScenario::OpSePlay, &CScenario::OpSeStop, &CScenario::OpWaitVoice, &CScenario::OpStopVoice,
+    &CScenario::OpSeFadeOut, &CScenario::OpSeLoop, &CScenario::OpVoiceLoad, &CScenario::OpVoiceLoadAlways,
+    /* 48 */ &CScenario::OpSeLoad, &CScenario::OpVoicePlay, &CScenario::OpSePlayLoaded, &CScenario::OpSetDay,
+    &CScenario::OpSetParticleLevel, &CScenario::OpEyecatch, &CScenario::OpBackupLayer, &CScenario::OpNop,
+    &CScenario::OpNop, &CScenario::OpNop, &CScenario::OpSetSaveByte, &CScenario::OpIfRouteClear,
+    &CScenario::OpAnimImage, &CScenario::OpAnimMove, &CScenario::OpSilentText, &CScenario::OpParticles,
+    /* 64 */ &CScenario::OpWindowType, &CScenario::OpPageRedraw, &CScenario::OpAnimSet, &CScenario::OpAnimAlpha,
+    &CScenario::OpColorFade, &CScenario::OpWait, &CScenario::OpAnimReset, &CScenario::OpAnimStart,
+    &CScenario::OpAnimWave, &CScenario::OpNop, &CScenario::OpCharaFace, &CScenario::OpSlotAnimation,
+    &CScenario::OpPageClear, &CScenario::OpPageFade, &CScenario::OpEyecatch2, &CScenario::OpWindowHide,
+    /* 80 */ &CScenario::OpShake, &CScenario::OpShakeStop, &CScenario::OpOverlay, &CScenario::OpOverlayStop,
+    &CScenario::OpWaitClick, &CScenario::OpAnimParams, &CScenario::OpAnimClear, &CScenario::OpSetSystemByte,
+    &CScenario::OpAnimImageChara, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    /* 96 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, &CScenario::OpMarkStart, &CScenario::OpMarkStop,
+    nullptr, nullptr, &CScenario::OpMotionStart, &CScenario::OpMotionStop,
+    /* 112 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, &CScenario::OpZoomStill, &CScenario::OpZoom, nullptr,
+    &CScenario::OpFlash, &CScenario::OpWaitSe,
+};
+
+constexpr bool DispatchMatchesLayouts()
+{
+    for (int op = 0; op < OPCODE_COUNT; ++op) {
+        if ((DISPATCH[op] != nullptr) != IsKnownOpcode(static_cast<unsigned>(op))) return false;
+    }
+    return true;
+}
+static_assert(DispatchMatchesLayouts());
+
+// The game modes that have a per-frame handler.  A script that stores any
+// other value would leave the story in a mode that only paces and repaints.
+constexpr bool ModeHasHandler(unsigned mode)
+{
+    constexpr GameMode HANDLED[] = {
+        MODE_OPENING, MODE_TITLE, MODE_SCRIPT, MODE_MESSAGE, MODE_TRANSITION, MODE_SCREEN_EFFECT,
+        MODE_BACKLOG, MODE_EXIT_DIALOG, MODE_CONFIG, MODE_SAVE, MODE_LOAD, MODE_SCENE_REPLAY,
+        MODE_CG_GALLERY, MODE_MUSIC_ROOM, MODE_CHOICE, MODE_WINDOW_FADE, MODE_EYECATCH, MODE_VOICE_WAIT,
+        MODE_OPENING_MOVIE, MODE_MOVE_IMAGE, MODE_CG_MONTAGE, MODE_STAFF_ROLL, MODE_COLOR_FADE,
+        MODE_SILENT_TEXT, MODE_WINDOW_SHOW, MODE_TIMED_WAIT, MODE_FACE_CROSSFADE, MODE_SLOT_ANIMATION,
+        MODE_PAGE_FADE, MODE_CALENDAR, MODE_EYECATCH2, MODE_ANN_CARD, MODE_STAFF_MOVIE, MODE_WAIT_CLICK,
+        MODE_WAIT_VOICE, MODE_STOP_VOICE, MODE_SYSTEM_MENU, MODE_PAGE_WAIT, MODE_ZOOM, MODE_FLASH,
+        MODE_WAIT_SE,
+    };
+    for (GameMode handled : HANDLED) {
+        if (handled == mode) return true;
+    }
+    return false;
+}
+
+constexpr platform::RECT WHOLE_SCREEN = {0, 0, 800, 600};
+
+void SetMode(GameMode mode)
+{
+    if (g_app) g_app->mode = mode;
+}
+
+bool IsVarIndex(int64_t index) { return index >= 0 && index < SCRIPT_VAR_COUNT; }
+
+// A picture of the shared table that exists, or null.
+CDib* Picture(unsigned index) { return index < CDIB_COUNT ? cdib[index] : nullptr; }
+
+}  // namespace
+
+bool CScenario::CheckInstruction(const uint8_t* ins) const
+{
+    const int64_t at = ins - scriptBase;
+    const int64_t remaining = scriptSize - at;
+    if (remaining < 2) return false;
+    const OpcodeLayout& layout = OPCODE_LAYOUTS[ins[0]];
+    const int length = ins[1];
+    if (length < layout.minLength || length > remaining) return false;
+    if (layout.stringLengthAt && length + ins[layout.stringLengthAt] > remaining) return false;
+    for (int i = 0; i < layout.operandCount; ++i) {
+        const OperandField& field = layout.operands[i];
+        if (field.type == OPERAND_TARGET && !IsScriptOffset(I32(ins, field.offset))) return false;
+    }
+    return true;
+}
+
+// The engine's error box, shown once: with the opcode and the offset of the
+// instruction in the script.  The story then goes back to the title rather
+// than run on through bytes that are not instructions.
+void CScenario::ReportScriptFault(const uint8_t* at)
+{
+    const int64_t offset = scriptBase ? at - scriptBase : 0;
+    const unsigned opcode = (scriptBase && offset >= 0 && offset <= scriptSize) ? *at : 0u;
+    if (!scriptFaulted) {
+        char text[64];
+        std::snprintf(text, sizeof text, "Not Found ScrNo\n[%8d][%#08x]", static_cast<int>(opcode),
+                      static_cast<unsigned>(offset));
+        platform::ShowMessageBox(text, "Erorr", platform::MB_OK);
+        scriptFaulted = 1;
+    }
+    if (g_app) {
+        g_app->dirtyRect = WHOLE_SCREEN;
+        g_app->mode = MODE_TITLE;
+    }
+}
+
+// One instruction per frame: even one that completes at once hands back to
+// the frame loop, and the next one runs in the next frame.
+bool CScenario::FrameScript()
+{
+    if (scriptFaulted || !IsScriptOffset(ip - scriptBase)) {
+        ReportScriptFault(ip);
+        return true;
+    }
+    const unsigned opcode = *ip;
+    if (!IsKnownOpcode(opcode) || !CheckInstruction(ip)) {
+        ReportScriptFault(ip);
+        return true;
+    }
+    std::memcpy(g_lastInstruction[opcode], ip, ip[1]);
+    SetMode(MODE_SCRIPT);
+    ip = (this->*DISPATCH[opcode])(ip);
+    return true;
+}
+
+bool CScenario::FrameWaitClick()
+{
+    switch (phase) {
+    case 0:
+        phase = 1;
+        break;
+    case 1:
+        if (g_mouse && g_mouse->left) {
+            g_mouse->left = 0;
+            phase = 2;
+        }
+        break;
+    default:
+        phase = 0;
+        SetMode(MODE_SCRIPT);
+        break;
+    }
+    return true;
+}
+
+// ---- flow ----
+
+uint8_t* CScenario::OpEnd(uint8_t* ins)
+{
+    if (g_app) g_app->dirtyRect = WHOLE_SCREEN;
+    SetMode(replayMode ? MODE_SCENE_REPLAY : MODE_TITLE);
+    return Next(ins);
+}
+
+// The stage's layers and character records go in every case; in replay
+// mode the scene goes on in the current script.
+uint8_t* CScenario::OpNextScript(uint8_t* ins)
+{
+    for (int slot = 2; slot <= 9; ++slot) {
+        delete cdib[slot];
+        cdib[slot] = nullptr;
+    }
+    if (g_app) {
+        std::memset(g_app->layerNames, 0, sizeof g_app->layerNames);
+        std::memset(g_app->charaNames, 0, sizeof g_app->charaNames);
+        std::memset(g_app->charaX, 0, sizeof g_app->charaX);
+        std::memset(g_app->charaVisible, 0, sizeof g_app->charaVisible);
+        std::memset(g_app->charaFace, 0, sizeof g_app->charaFace);
+    }
+    if (replayMode) return Next(ins);
+    char name[SCN_NAME_FIELD];
+    CopyString(ins, name, sizeof name);
+    return LoadScript(name);
+}
+
+uint8_t* CScenario::OpSetMode(uint8_t* ins)
+{
+    const uint8_t mode = U8(ins, 2);
+    if (!replayMode && ModeHasHandler(mode)) SetMode(mode);
+    return Next(ins);
+}
+
+uint8_t* CScenario::OpJump(uint8_t* ins) { return Target(W1(ins)); }
+
+// ---- variables and conditions ----
+
+uint8_t* CScenario::OpSetVar(uint8_t* ins)
+{
+    const uint16_t index = U16(ins, 2);
+    if (IsVarIndex(index)) vars[index] = W1(ins);
+    return Next(ins);
+}
+
+uint8_t* CScenario::OpAddVar(uint8_t* ins)
+{
+    const uint16_t index = U16(ins, 2);
+    if (IsVarIndex(index)) {
+        vars[index] = static_cast<int32_t>(static_cast<uint32_t>(vars[index]) + U32(ins, 4));
+    }
+    return Next(ins);
+}
+
+// Opcodes 6 to 11: ==, !=, >, <, >=, <= of a variable against a value, as
+// signed 32-bit numbers.  A variable index outside the table tests false.
+uint8_t* CScenario::OpIfCompare(uint8_t* ins)
+{
+    const int32_t index = W1(ins);
+    if (!IsVarIndex(index)) return Next(ins);
+    const int32_t value = vars[index];
+    const int32_t operand = W2(ins);
+    bool holds = false;
+    switch (ins[0]) {
+    case OP_IF_EQ: holds = value == operand; break;
+    case OP_IF_NE: holds = value != operand; break;
+    case OP_IF_GT: holds = value > operand; break;
+    case OP_IF_LT: holds = value < operand; break;
+    case OP_IF_GE: holds = value >= operand; break;
+    case OP_IF_LE: holds = value <= operand; break;
+    default: break;
+    }
+    return holds ? Target(W3(ins)) : Next(ins);
+}
+
+uint8_t* CScenario::OpSetBlock(uint8_t* ins)
+{
+    blockId = W1(ins);
+    return Next(ins);
+}
+
+// ---- flags of the settings block ----
+
+uint8_t* CScenario::OpUnlockScene(uint8_t* ins)
+{
+    g_config.SetSceneUnlock(U8(ins, 3), 1);
+    return Next(ins);
+}
+
+uint8_t* CScenario::OpSetRouteClear(uint8_t* ins)
+{
+    g_config.SetRouteClear(S8(ins, 2), 1);
+    return Next(ins);
+}
+
+uint8_t* CScenario::OpIfRouteClear(uint8_t* ins)
+{
+    return g_config.RouteCleared(S8(ins, 2)) == 1 ? Target(W1(ins)) : Next(ins);
+}
+
+uint8_t* CScenario::OpSetSystemByte(uint8_t* ins)
+{
+    g_config.scriptMark = U8(ins, 2);
+    SaveConfig();
+    return Next(ins);
+}
+
+// ---- engine bytes ----
+
+uint8_t* CScenario::OpSetSaveByte(uint8_t* ins)
+{
+    saveByte = U8(ins, 2);
+    return Next(ins);
+}
+
+uint8_t* CScenario::OpSetDay(uint8_t* ins)
+{
+    const int8_t value = S8(ins, 3);
+    if (value >= 0) day = static_cast<uint8_t>(value);
+    return Next(ins);
+}
+
+uint8_t* CScenario::OpSetParticleLevel(uint8_t* ins)
+{
+    particleLevel = U8(ins, 3);
+    return Next(ins);
+}
+
+uint8_t* CScenario::OpParticles(uint8_t* ins)
+{
+    particlesOn = U8(ins, 3);
+    return Next(ins);
+}
+
+uint8_t* CScenario::OpNop(uint8_t* ins) { return Next(ins); }
+
+uint8_t* CScenario::OpShakeStop(uint8_t* ins)
+{
+    shakeActive = 0;
+    shakeType = 0;
+    return Next(ins);
+}
+
+uint8_t* CScenario::OpOverlayStop(uint8_t* ins)
+{
+    overlayKind = 0;
+    overlayScroll = 0;
+    overlayStart = 0;
+    delete g_overlayImage;
+    g_overlayImage = nullptr;
+    return Next(ins);
+}
+
+// An opaque copy between two pictures of the shared table, done at once.
+uint8_t* CScenario::OpCopyRect(uint8_t* ins)
+{
+    CDib* dst = Picture(U8(ins, 2));
+    const CDib* src = Picture(U8(ins, 8));
+    if (dst && src) {
+        CDib::CopyRect(dst, S16(ins, 4), S16(ins, 6), src, S16(ins, 12), S16(ins, 14), S16(ins, 16),
+                       S16(ins, 18));
+    }
+    return Next(ins);
+}
+
+// ---- instructions that start a presentation mode ----
+
+uint8_t* CScenario::OpWindowFade(uint8_t* ins)
+{
+    effectParam = W1(ins);
+    if (g_app) g_app->dirtyRect = WHOLE_SCREEN;
+    SetMode(MODE_WINDOW_FADE);
+    return Next(ins);
+}
+
+uint8_t* CScenario::OpTransition(uint8_t* ins)
+{
+    effectKind = U8(ins, 2);
+    effectParam = W1(ins);
+    SetMode(MODE_TRANSITION);
+    return Next(ins);
+}
+
+uint8_t* CScenario::OpScreenEffect(uint8_t* ins)
+{
+    effectKind = U8(ins, 2);
+    effectParam = W1(ins);
+    SetMode(MODE_SCREEN_EFFECT);
+    return Next(ins);
+}
+
+// The picture moved is a slot of the shared table; a slot number outside
+// it makes the instruction do nothing.
+uint8_t* CScenario::OpMoveImage(uint8_t* ins)
+{
+    if (U8(ins, 2) >= CDIB_COUNT) return Next(ins);
+    slotIndex = U8(ins, 2);
+    effectKind = U8(ins, 3);
+    moveDrawMode = U8(ins, 4);
+    moveFromX = S16(ins, 8);
+    moveFromY = S16(ins, 10);
+    moveToX = S16(ins, 12);
+    moveToY = S16(ins, 14);
+    effectParam2 = I32(ins, 16);
+    SetMode(MODE_MOVE_IMAGE);
+    return Next(ins);
+}
+
+uint8_t* CScenario::OpChoice(uint8_t* ins)
+{
+    choiceSet = U8(ins, 2);
+    SetMode(MODE_CHOICE);
+    return Next(ins);
+}
+
+uint8_t* CScenario::OpWaitVoice(uint8_t* ins)
+{
+    voiceChannel = U8(ins, 2);
+    SetMode(MODE_WAIT_VOICE);
+    return Next(ins);
+}
+
+uint8_t* CScenario::OpStopVoice(uint8_t* ins)
+{
+    voiceChannel = U8(ins, 2);
+    SetMode(MODE_STOP_VOICE);
+    return Next(ins);
+}
+
+uint8_t* CScenario::OpEyecatch(uint8_t* ins)
+{
+    effectKind = U8(ins, 3);
+    SetMode(MODE_EYECATCH);
+    return Next(ins);
+}
+
+// The colour is stored as the bytes A, R, G, B.
+uint8_t* CScenario::OpColorFade(uint8_t* ins)
+{
+    if (U8(ins, 2) >= CDIB_COUNT) return Next(ins);
+    slotIndex = U8(ins, 2);
+    effectParam = W1(ins);
+    fadeColor = static_cast<int32_t>((U32(ins, 8) & 0xFFu) << 24 | (static_cast<uint32_t>(U8(ins, 9)) << 16) |
+                                     (static_cast<uint32_t>(U8(ins, 10)) << 8) | U8(ins, 11));
+    SetMode(MODE_COLOR_FADE);
+    return Next(ins);
+}
+
+// Only the duration: the wait counts from the last slot start.
+uint8_t* CScenario::OpWait(uint8_t* ins)
+{
+    waitDuration = W1(ins);
+    SetMode(MODE_TIMED_WAIT);
+    return Next(ins);
+}
+
+uint8_t* CScenario::OpSlotAnimation(uint8_t* ins)
+{
+    slotIndex = U8(ins, 2);
+    effectKind = U8(ins, 3);
+    effectParam = W1(ins);
+    SetMode(MODE_SLOT_ANIMATION);
+    return Next(ins);
+}
+
+uint8_t* CScenario::OpPageFade(uint8_t* ins)
+{
+    effectParam = W1(ins);
+    textX = 712;
+    phase = 0;
+    SetMode(MODE_PAGE_FADE);
+    return Next(ins);
+}
+
+uint8_t* CScenario::OpEyecatch2(uint8_t* ins)
+{
+    eyeCatchNumber = U8(ins, 2);
+    phase = 0;
+    SetMode(MODE_EYECATCH2);
+    return Next(ins);
+}
+
+uint8_t* CScenario::OpWaitClick(uint8_t* ins)
+{
+    SetMode(MODE_WAIT_CLICK);
+    return Next(ins);
+}
+
+uint8_t* CScenario::OpWaitSe(uint8_t* ins)
+{
+    waitSeChannel = static_cast<uint8_t>(U8(ins, 2) + 1);
+    phase = 0;
+    if (g_app) g_app->dirtyRect = WHOLE_SCREEN;
+    SetMode(MODE_WAIT_SE);
+    return Next(ins);
+}
+
+// The flash keeps its half period in the overlay record's start time.
+uint8_t* CScenario::OpFlash(uint8_t* ins)
+{
+    effectKind = U8(ins, 2);
+    effectParam = U8(ins, 3);
+    overlayStart = W1(ins);
+    phase = 0;
+    SetMode(MODE_FLASH);
+    return Next(ins);
+}

@@ -1,0 +1,24 @@
+// Character sprites.
+//
+// Placeholders: each instruction is passed over and each mode hands
+// straight back to the script, so stories that use them still run.
+#include "app/App.h"
+#include "scenario/Scenario.h"
+#include "scenario/ScriptReader.h"
+
+namespace {
+
+bool BackToScript(CScenario& scenario)
+{
+    scenario.phase = 0;
+    if (g_app) g_app->mode = MODE_SCRIPT;
+    return true;
+}
+
+}  // namespace
+
+uint8_t* CScenario::OpCharaLoad(uint8_t* ins) { return script::Next(ins); }
+uint8_t* CScenario::OpCharaSet(uint8_t* ins) { return script::Next(ins); }
+uint8_t* CScenario::OpCharaFace(uint8_t* ins) { return script::Next(ins); }
+
+bool CScenario::FrameFaceCrossfade() { return BackToScript(*this); }
