@@ -1,0 +1,98 @@
+// Pixel kernels of the effects that compute pixels themselves.  Each kernel
+// walks an area of w x h pixels given by the address of its first pixel and
+// the picture's pitch in every plane, and writes the blue, green and red
+// bytes of the destination (the alpha byte only where a kernel says so).
+//
+// Every kernel exists twice: a plain model (suffix C) that spells out the
+// arithmetic with the 256-entry tables the effects are defined by, and an
+// SSE2 version (suffix Sse2) that computes the same bytes sixteen at a time.
+// The unsuffixed name is the one the effects call.  The old plane may be the
+// destination itself: every pixel is read before it is written.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct EffectPlane {
+    uint8_t* first;    // the area's top-left pixel (bytes B, G, R, A)
+    ptrdiff_t pitch;   // bytes from one row of the area to the next
+};
+
+// dst = A[new] + B[old] per colour byte, A[i] = (i*p) >> 8,
+// B[i] = (i*(256 - p)) >> 8 in 32-bit arithmetic, the sum taken as a byte.
+void CrossFadeOffsetAreaC(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, int w, int h, int p);
+void CrossFadeOffsetAreaSse2(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, int w, int h, int p);
+
+// dst := dst + T[new] - T[dst] per colour byte in wrapping 8-bit arithmetic,
+// T[i] = (i*p) >> 8; p is 1 to 255.
+void InterlaceFadeAreaC(EffectPlane dst, EffectPlane newPic, int w, int h, int p);
+void InterlaceFadeAreaSse2(EffectPlane dst, EffectPlane newPic, int w, int h, int p);
+
+// dst = ((255 - new)*p) >> 8 + (old*(256 - p)) >> 8 per colour byte; p is 1 to 255.
+void InterlaceInvertAreaC(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, int w, int h, int p);
+void InterlaceInvertAreaSse2(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, int w, int h, int p);
+
+// Copies the colour bytes of the new picture where the 4x4 dither pattern
+// has a bit: bit 4*(3 - column) + (3 - row) of `pattern`, where the area's
+// first row is row number `firstRow` and its first column column number
+// `firstColumn` (both taken modulo 4).
+void DitherAreaC(EffectPlane dst, EffectPlane newPic, int w, int h, int firstRow, int firstColumn,
+                 uint16_t pattern);
+void DitherAreaSse2(EffectPlane dst, EffectPlane newPic, int w, int h, int firstRow, int firstColumn,
+                    uint16_t pattern);
+
+// Fade through the grey of the new picture: g = (B + G + R of new) / 3,
+// r = (2p) & 255; p < 128: dst = old + ((g - old)*r >> 8), otherwise
+// dst = g + ((new - g)*r >> 8), the shifts arithmetic.
+void FadeViaGreyAreaC(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, int w, int h, int p);
+void FadeViaGreyAreaSse2(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, int w, int h, int p);
+
+// Mask wipe at threshold t = p*320/256: the weight of mask value k is
+// W[k] = 0 when 256 - k >= t, 255 when 256 - k + 64 <= t, else 4*(t - 256 + k);
+// dst = old + ((new - old)*W[mask blue] >> 8).  `t` is any threshold.
+void MaskWipeAreaC(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, EffectPlane mask, int w, int h,
+                   int t);
+void MaskWipeAreaSse2(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, EffectPlane mask, int w, int h,
+                      int t);
+
+// Mask fade: A[i] = (i*p) >> 8, m = A[mask blue] + A[min(max(p, 0), 255)];
+// m > 255 copies the whole new pixel (alpha included), 0 < m <= 255 gives
+// dst = old + ((new - old)*m >> 8), m <= 0 leaves the destination pixel.
+// `p` is -1 to 65536 (larger and smaller values draw the same as these).
+void MaskFadeAreaC(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, EffectPlane mask, int w, int h,
+                   int p);
+void MaskFadeAreaSse2(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, EffectPlane mask, int w, int h,
+                      int p);
+
+#if defined(__SSE2__)
+#define VN_EFFECT_KERNEL(name) name##Sse2
+#else
+#define VN_EFFECT_KERNEL(name) name##C
+#endif
+
+inline void CrossFadeOffsetArea(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, int w, int h, int p) {
+    VN_EFFECT_KERNEL(CrossFadeOffsetArea)(dst, newPic, oldPic, w, h, p);
+}
+inline void InterlaceFadeArea(EffectPlane dst, EffectPlane newPic, int w, int h, int p) {
+    VN_EFFECT_KERNEL(InterlaceFadeArea)(dst, newPic, w, h, p);
+}
+inline void InterlaceInvertArea(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, int w, int h, int p) {
+    VN_EFFECT_KERNEL(InterlaceInvertArea)(dst, newPic, oldPic, w, h, p);
+}
+inline void DitherArea(EffectPlane dst, EffectPlane newPic, int w, int h, int firstRow, int firstColumn,
+                       uint16_t pattern) {
+    VN_EFFECT_KERNEL(DitherArea)(dst, newPic, w, h, firstRow, firstColumn, pattern);
+}
+inline void FadeViaGreyArea(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, int w, int h, int p) {
+    VN_EFFECT_KERNEL(FadeViaGreyArea)(dst, newPic, oldPic, w, h, p);
+}
+inline void MaskWipeArea(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, EffectPlane mask, int w, int h,
+                         int t) {
+    VN_EFFECT_KERNEL(MaskWipeArea)(dst, newPic, oldPic, mask, w, h, t);
+}
+inline void MaskFadeArea(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, EffectPlane mask, int w, int h,
+                         int p) {
+    VN_EFFECT_KERNEL(MaskFadeArea)(dst, newPic, oldPic, mask, w, h, p);
+}
+
+#undef VN_EFFECT_KERNEL
