@@ -1,0 +1,272 @@
+// The SDL backend of the window layer: one SDL window per top-level window
+// with a renderer and one streaming 800x600 ARGB8888 texture that the
+// backing store is copied into at every present.  The renderer's logical
+// size is 800x600, so a full-screen window shows the picture scaled and
+// letterboxed and mouse positions arrive in client coordinates.
+#include <SDL.h>
+
+#include "platform/InputQueue.h"
+#include "platform/WindowCore.h"
+#include "platform/sdl/SdlKeys.h"
+
+namespace platform::real {
+
+namespace {
+
+constexpr const char* IMPL_KEY = "vn.window";
+
+struct Native {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+};
+
+int g_captionHeight = 0;
+
+bool EnsureVideo() {
+    static bool ready = false;
+    if (!ready) ready = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    return ready;
+}
+
+Native* NativeOf(CWindowImpl* window) { return static_cast<Native*>(window->native); }
+
+CWindowImpl* WindowOfId(uint32_t id) {
+    SDL_Window* sdl = SDL_GetWindowFromID(id);
+    if (sdl == nullptr) return nullptr;
+    auto* window = static_cast<CWindowImpl*>(SDL_GetWindowData(sdl, IMPL_KEY));
+    return IsLiveWindow(window) ? window : nullptr;
+}
+
+SDL_Renderer* MakeRenderer(SDL_Window* window) {
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (r == nullptr) r = SDL_CreateRenderer(window, -1, 0);
+    if (r == nullptr) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return r;
+}
+
+void DestroyParts(Native* n) {
+    if (n->texture != nullptr) SDL_DestroyTexture(n->texture);
+    if (n->renderer != nullptr) SDL_DestroyRenderer(n->renderer);
+    if (n->window != nullptr) SDL_DestroyWindow(n->window);
+    delete n;
+}
+
+// Once the window manager has framed the window its caption height is
+// known; the outer rectangle follows so that the client stays where it is.
+void NoteFrame(CWindowImpl* window, Native* n) {
+    int top = 0;
+    if (SDL_GetWindowBordersSize(n->window, &top, nullptr, nullptr, nullptr) != 0 || top <= 0) return;
+    g_captionHeight = top;
+    if (window->fullScreen) return;
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(n->window, &x, &y);
+    window->outer = RECT{x, y - CaptionHeightOf(window->style), x + CLIENT_WIDTH, y + CLIENT_HEIGHT};
+}
+
+bool CreateNative(CWindowImpl* window) {
+    if (!EnsureVideo()) return false;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    const POINT origin = ClientOrigin(*window);
+    uint32_t flags = SDL_WINDOW_HIDDEN;
+    if ((window->style & WS_CAPTION) != WS_CAPTION) flags |= SDL_WINDOW_BORDERLESS;
+    auto* n = new Native{};
+    n->window = SDL_CreateWindow(window->caption.c_str(), origin.x, origin.y, CLIENT_WIDTH, CLIENT_HEIGHT, flags);
+    if (n->window != nullptr) n->renderer = MakeRenderer(n->window);
+    if (n->renderer != nullptr) {
+        SDL_RenderSetLogicalSize(n->renderer, CLIENT_WIDTH, CLIENT_HEIGHT);
+        n->texture = SDL_CreateTexture(n->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                       CLIENT_WIDTH, CLIENT_HEIGHT);
+    }
+    if (n->texture == nullptr) {
+        DestroyParts(n);
+        return false;
+    }
+    SDL_SetWindowData(n->window, IMPL_KEY, window);
+    SDL_StopTextInput();
+    window->native = n;
+    return true;
+}
+
+void DestroyNative(CWindowImpl* window) {
+    if (window->native == nullptr) return;
+    DestroyParts(NativeOf(window));
+    window->native = nullptr;
+}
+
+void ShowNative(CWindowImpl* window, bool show) {
+    Native* n = NativeOf(window);
+    if (n == nullptr) return;
+    if (show) {
+        SDL_ShowWindow(n->window);
+        NoteFrame(window, n);
+    } else {
+        SDL_HideWindow(n->window);
+    }
+}
+
+void ApplyStyle(CWindowImpl* window) {
+    Native* n = NativeOf(window);
+    if (n == nullptr || window->fullScreen) return;
+    SDL_SetWindowBordered(n->window, (window->style & WS_CAPTION) == WS_CAPTION ? SDL_TRUE : SDL_FALSE);
+    const POINT origin = ClientOrigin(*window);
+    SDL_SetWindowPosition(n->window, origin.x, origin.y);
+}
+
+void Present(CWindowImpl* window) {
+    Native* n = NativeOf(window);
+    if (n == nullptr) return;
+    SDL_UpdateTexture(n->texture, nullptr, window->backing.data(), CLIENT_WIDTH * 4);
+    SDL_SetRenderDrawColor(n->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(n->renderer);
+    SDL_RenderCopy(n->renderer, n->texture, nullptr, nullptr);
+    SDL_RenderPresent(n->renderer);
+}
+
+void OnWindowEvent(const SDL_WindowEvent& e) {
+    CWindowImpl* hwnd = WindowOfId(e.windowID);
+    if (hwnd == nullptr) return;
+    switch (e.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        input::Close(hwnd);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        input::Focus(hwnd, true);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        input::Focus(hwnd, false);
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        InvalidateRect(hwnd, nullptr, false);
+        break;
+    case SDL_WINDOWEVENT_MOVED:
+        if (!hwnd->fullScreen) {
+            const int caption = CaptionHeightOf(hwnd->style);
+            hwnd->outer = RECT{e.data1, e.data2 - caption, e.data1 + CLIENT_WIDTH, e.data2 + CLIENT_HEIGHT};
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void OnKey(const SDL_KeyboardEvent& e) {
+    CWindowImpl* hwnd = WindowOfId(e.windowID);
+    if (hwnd == nullptr) return;
+    const SDL_Keymod mods = SDL_GetModState();
+    input::SetToggled(VK_NUMLOCK, (mods & KMOD_NUM) != 0);
+    input::SetToggled(VK_CAPITAL, (mods & KMOD_CAPS) != 0);
+    const KeyCode key = MapSdlKey(e.keysym.scancode, e.keysym.sym, (mods & KMOD_NUM) != 0);
+    if (key.virtualKey == 0) return;
+    input::Key(hwnd, key.virtualKey, e.type == SDL_KEYDOWN, static_cast<uint32_t>(e.keysym.scancode),
+               key.extended);
+}
+
+input::Button ButtonOf(uint8_t sdlButton, bool* known) {
+    *known = true;
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+        return input::Button::Left;
+    case SDL_BUTTON_RIGHT:
+        return input::Button::Right;
+    case SDL_BUTTON_MIDDLE:
+        return input::Button::Middle;
+    default:
+        *known = false;
+        return input::Button::Left;
+    }
+}
+
+void OnButton(const SDL_MouseButtonEvent& e) {
+    CWindowImpl* hwnd = WindowOfId(e.windowID);
+    bool known = false;
+    const input::Button button = ButtonOf(e.button, &known);
+    if (hwnd == nullptr || !known) return;
+    input::MouseButton(hwnd, button, e.type == SDL_MOUSEBUTTONDOWN, e.x, e.y, e.clicks == 2);
+}
+
+// A vertical turn and a horizontal scroll are separate messages, so a
+// sideways scroll never reads as a turn of the wheel.
+void OnWheel(const SDL_MouseWheelEvent& e) {
+    CWindowImpl* hwnd = WindowOfId(e.windowID);
+    if (hwnd == nullptr) return;
+    const int sign = e.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+    if (e.y != 0) input::Wheel(hwnd, sign * e.y * WHEEL_DELTA, false);
+    if (e.x != 0) input::Wheel(hwnd, sign * e.x * WHEEL_DELTA, true);
+}
+
+void PumpEvents() {
+    if (!EnsureVideo()) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_WINDOWEVENT:
+            OnWindowEvent(e.window);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            OnKey(e.key);
+            break;
+        case SDL_MOUSEMOTION:
+            if (CWindowImpl* hwnd = WindowOfId(e.motion.windowID)) input::MouseMove(hwnd, e.motion.x, e.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            OnButton(e.button);
+            break;
+        case SDL_MOUSEWHEEL:
+            OnWheel(e.wheel);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void WarpCursor(CWindowImpl* window, int x, int y) {
+    Native* n = NativeOf(window);
+    if (n == nullptr) return;
+    int wx = x;
+    int wy = y;
+    SDL_RenderLogicalToWindow(n->renderer, x, y, &wx, &wy);
+    SDL_WarpMouseInWindow(n->window, wx, wy);
+}
+
+void Raise(CWindowImpl* window) {
+    Native* n = NativeOf(window);
+    if (n == nullptr) return;
+    SDL_ShowWindow(n->window);
+    SDL_RestoreWindow(n->window);
+    SDL_RaiseWindow(n->window);
+}
+
+void SetFullScreen(CWindowImpl* window, bool on) {
+    Native* n = NativeOf(window);
+    if (n == nullptr) return;
+    SDL_SetWindowFullscreen(n->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!on) ApplyStyle(window);
+    InvalidateRect(window, nullptr, false);
+}
+
+void ScreenSize(int* width, int* height) {
+    SDL_DisplayMode mode{};
+    if (EnsureVideo() && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+        *width = mode.w;
+        *height = mode.h;
+        return;
+    }
+    *width = CLIENT_WIDTH;
+    *height = CLIENT_HEIGHT;
+}
+
+int CaptionHeight() { return g_captionHeight; }
+
+const WindowBackendOps OPS = {CreateNative, DestroyNative, ShowNative, ApplyStyle, Present, PumpEvents,
+                              WarpCursor,   Raise,         SetFullScreen, ScreenSize, CaptionHeight};
+
+}  // namespace
+
+const WindowBackendOps& WindowOps() { return OPS; }
+
+}  // namespace platform::real
