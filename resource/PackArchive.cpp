@@ -91,15 +91,37 @@ std::unique_ptr<platform::CHostFile> TryArchive(const std::string& path, const s
     return file;
 }
 
-bool HasDotDotComponent(const std::string& path) {
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find('\\', start);
-        if (end == std::string::npos) end = path.size();
-        if (path.compare(start, end - start, "..") == 0) return true;
-        start = end + 1;
+// Resolves "." and ".." components lexically, as the system's own path
+// handling does before it touches a file.  Only drive paths ("c:\...")
+// are resolved; false for other forms and for a ".." above the drive root.
+bool CollapseDotComponents(const std::string& path, std::string* out) {
+    if (path.size() < 3 || path[1] != ':' || path[2] != '\\') return false;
+    std::vector<std::string> parts;
+    std::string current;
+    auto finish = [&]() {
+        if (current == "..") {
+            if (parts.empty()) return false;
+            parts.pop_back();
+        } else if (!current.empty() && current != ".") {
+            parts.push_back(current);
+        }
+        current.clear();
+        return true;
+    };
+    for (size_t i = 3; i < path.size(); ++i) {
+        if (IsPathLeadByte(static_cast<uint8_t>(path[i])) && i + 1 < path.size()) {
+            current += path[i];
+            current += path[++i];
+        } else if (path[i] == '\\') {
+            if (!finish()) return false;
+        } else {
+            current += path[i];
+        }
     }
-    return false;
+    if (!finish()) return false;
+    *out = path.substr(0, 3);
+    for (size_t i = 0; i < parts.size(); ++i) *out += (i ? "\\" : "") + parts[i];
+    return true;
 }
 
 // The game folder as a completed path with its closing backslash.
@@ -127,16 +149,16 @@ std::string PackEntryName(const PackEntry& entry) {
     return LowerPath(std::string_view(entry.name, length));
 }
 
-bool IsInsideGameFolder(const std::string& completedPath) {
+bool ResolveInsideGameFolder(const std::string& completedPath, std::string* resolved) {
     std::string prefix = GameFolderPrefix();
-    return completedPath.size() > prefix.size() && completedPath.compare(0, prefix.size(), prefix) == 0 &&
-           !HasDotDotComponent(completedPath);
+    return CollapseDotComponents(completedPath, resolved) && resolved->size() > prefix.size() &&
+           resolved->compare(0, prefix.size(), prefix) == 0;
 }
 
 std::unique_ptr<platform::CHostFile> OpenResourceFile(std::string_view name, PackEntry* entry) {
     if (name.empty()) return nullptr;
-    std::string path = MakeAbsolutePath(name);
-    if (!IsInsideGameFolder(path)) return nullptr;
+    std::string path;
+    if (!ResolveInsideGameFolder(MakeAbsolutePath(name), &path)) return nullptr;
     if (auto loose = OpenRead(path)) {
         if (entry) *entry = LooseEntry(*loose);
         return loose;

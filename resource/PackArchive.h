@@ -50,10 +50,11 @@ std::string PackEntryName(const PackEntry& entry);
 // handle positioned at the data and fills *entry (when given), or null.
 //
 // Only files inside the current directory (the game folder) are reached:
-// a name that completes to a path outside it, or that holds a ".."
-// component, is not found.  Archives are tried up to the game folder's
-// own archive beside it.
+// "." and ".." components of the completed path are resolved, and a name
+// that then lies outside the game folder is not found.  Archives are
+// tried up to the game folder's own archive beside it.
 std::unique_ptr<platform::CHostFile> OpenResourceFile(std::string_view name, PackEntry* entry);
 
-// True when the completed path lies inside the current directory.
-bool IsInsideGameFolder(const std::string& completedPath);
+// Resolves the "." and ".." components of a completed path; true (with
+// *resolved set) when the result lies inside the current directory.
+bool ResolveInsideGameFolder(const std::string& completedPath, std::string* resolved);
