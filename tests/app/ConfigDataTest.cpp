@@ -1,0 +1,245 @@
+// The settings-and-flags block: layout, defaults, the file round trip,
+// failed writes, files of the wrong size and out-of-range settings.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include <sys/resource.h>
+
+#include "app/ConfigData.h"
+#include "platform/File.h"
+#include "platform/Platform.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ConfigDataTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::SelectBackend(platform::Backend::Headless);
+        previous = fs::current_path();
+        dir = fs::temp_directory_path() /
+              ("vn-config-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "sav2");
+        fs::current_path(dir);
+    }
+    void TearDown() override
+    {
+        fs::current_path(previous);
+        fs::remove_all(dir);
+    }
+    static fs::path FilePath() { return fs::path("sav2") / "Config.dat"; }
+    static std::vector<uint8_t> FileBytes()
+    {
+        std::vector<uint8_t> bytes;
+        platform::ReadWholeFile(FilePath().string(), &bytes);
+        return bytes;
+    }
+    static void WriteFile(const std::vector<uint8_t>& bytes)
+    {
+        ASSERT_TRUE(platform::WriteWholeFile(FilePath().string(), bytes));
+    }
+    static std::vector<uint8_t> Block() { return {g_config.Bytes(), g_config.Bytes() + sizeof g_config}; }
+
+    fs::path previous;
+    fs::path dir;
+};
+
+TEST_F(ConfigDataTest, FieldsLieAtTheirFileOffsets)
+{
+    struct Case {
+        uint8_t* field;
+        size_t offset;
+    };
+    ConfigData& c = g_config;
+    const Case cases[] = {
+        {&c.fullScreen, 0x00}, {&c.textSpeed, 0x01}, {&c.skipUnread, 0x02}, {&c.bgmVolume, 0x04},
+        {&c.seVolume, 0x05}, {&c.muteVoiceChar14, 0x07}, {&c.voiceVolume[0], 0x08}, {&c.voiceVolume[17], 0x19},
+        {&c.scriptMark, 0x1A}, {&c.skipEffects, 0x1B}, {&c.voiceOff, 0x20}, {&c.autoSpeed, 0x22},
+        {&c.windowOpacity, 0x26}, {&c.cgPage, 0x29}, {&c.gameByte, 0x2A}, {&c.flag0, 0x2B},
+        {&c.choiceSeen[0], 0x2C}, {&c.sceneUnlock[0], 0x158}, {&c.routeClear[9], 0x175},
+        {&c.cgUnlock[0], 0x176}, {&c.readFlags[0], 0x2A2}, {&c.readFlags[59999], 0xED01},
+        {&c.scriptChecks[0], 0xED02}, {&c.reservedTail[23], 0xEE19},
+    };
+    for (const Case& k : cases) EXPECT_EQ(static_cast<size_t>(k.field - c.Bytes()), k.offset);
+    EXPECT_EQ(sizeof(ConfigData), 60954u);
+}
+
+TEST_F(ConfigDataTest, FlagNumbersAddressTheFlagSpace)
+{
+    SetConfigDefaults();
+    g_config.SetFlag(0, 7);
+    g_config.SetFlag(301, 1);
+    g_config.SetFlag(631, 2);
+    g_config.SetFlag(60630, 3);
+    EXPECT_EQ(g_config.flag0, 7);
+    EXPECT_EQ(g_config.sceneUnlock[0], 1);
+    EXPECT_EQ(g_config.readFlags[0], 2);
+    EXPECT_EQ(g_config.readFlags[59999], 3);
+    EXPECT_EQ(g_config.Flag(631), 2);
+}
+
+TEST_F(ConfigDataTest, IndexedAccessOutsideItsRangeReadsZeroAndWritesNothing)
+{
+    SetConfigDefaults();
+    const std::vector<uint8_t> before = Block();
+    const int bad[] = {-1, -100000, 60000, 1 << 30};
+    for (int i : bad) {
+        g_config.SetReadFlag(i, 1);
+        g_config.SetFlag(i + (i > 0 ? 631 : 0), 1);
+        EXPECT_EQ(g_config.ReadFlag(i), 0);
+    }
+    g_config.SetVoiceVolume(18, 99);
+    g_config.SetSceneUnlock(20, 1);
+    g_config.SetRouteClear(10, 1);
+    g_config.SetRouteClear(-1, 1);
+    g_config.SetCgUnlock(256, 1);
+    g_config.SetChoiceSeen(256, 1);
+    g_config.SetScriptCheck(256, 1);
+    EXPECT_EQ(Block(), before);
+    EXPECT_EQ(g_config.VoiceVolume(18), 0);
+    EXPECT_EQ(g_config.VoiceVolume(-1), 0);
+    EXPECT_EQ(g_config.SceneUnlocked(20), 0);
+    EXPECT_EQ(g_config.RouteCleared(10), 0);
+    EXPECT_EQ(g_config.VoiceVolume(17), 50);
+    g_config.SetReadFlag(59999, 1);
+    EXPECT_EQ(g_config.ReadFlag(59999), 1);
+}
+
+TEST_F(ConfigDataTest, MissingFileGivesTheDefaults)
+{
+    std::memset(g_config.Bytes(), 0xAA, sizeof g_config);
+    LoadConfig();
+    EXPECT_EQ(g_config.fullScreen, 0);
+    EXPECT_EQ(g_config.textSpeed, 50);
+    EXPECT_EQ(g_config.bgmVolume, 50);
+    EXPECT_EQ(g_config.seVolume, 50);
+    for (uint8_t v : g_config.voiceVolume) EXPECT_EQ(v, 50);
+    EXPECT_EQ(g_config.autoSpeed, 50);
+    EXPECT_EQ(g_config.windowOpacity, 50);
+    EXPECT_EQ(g_config.rightClickHidesWindow, 1);
+    EXPECT_EQ(g_config.stopVoiceOnClick, 1);
+    EXPECT_EQ(g_config.ReadFlag(0), 0);
+    EXPECT_EQ(g_config.reservedTail[23], 0);
+}
+
+TEST_F(ConfigDataTest, RoundTripWritesExactlyTheBlock)
+{
+    SetConfigDefaults();
+    g_config.fullScreen = 1;
+    g_config.textSpeed = 100;
+    g_config.SetVoiceVolume(3, 7);
+    g_config.scriptMark = 200;
+    g_config.SetReadFlag(0, 1);
+    g_config.SetCgUnlock(255, 1);
+    g_config.reservedTail[5] = 0x5A;
+    const std::vector<uint8_t> saved = Block();
+    ASSERT_TRUE(SaveConfig());
+    EXPECT_EQ(FileBytes(), saved);
+    EXPECT_EQ(FileBytes()[0x2A2], 1);  // the read mark of block 0
+    SetConfigDefaults();
+    LoadConfig();
+    EXPECT_EQ(Block(), saved);
+    // No temporary file is left beside it.
+    int entries = 0;
+    for (const auto& entry : fs::directory_iterator("sav2")) entries += entry.is_regular_file();
+    EXPECT_EQ(entries, 1);
+}
+
+TEST_F(ConfigDataTest, FailedWriteKeepsTheOldFile)
+{
+    SetConfigDefaults();
+    g_config.textSpeed = 11;
+    ASSERT_TRUE(SaveConfig());
+    const std::vector<uint8_t> old = FileBytes();
+
+    g_config.textSpeed = 22;
+    // Files may not grow past 1000 bytes: the new block cannot be written.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = SaveConfig();
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(FileBytes(), old);
+    int entries = 0;
+    for (const auto& entry : fs::directory_iterator("sav2")) entries += entry.is_regular_file();
+    EXPECT_EQ(entries, 1);
+}
+
+TEST_F(ConfigDataTest, WriteIntoMissingFolderFailsQuietly)
+{
+    fs::remove_all("sav2");
+    SetConfigDefaults();
+    EXPECT_FALSE(SaveConfig());
+    EXPECT_FALSE(fs::exists(FilePath()));
+}
+
+TEST_F(ConfigDataTest, ShortFileKeepsTheDefaultsBeyondIt)
+{
+    // 0x20 bytes: everything up to voiceOff; autoSpeed and the opacity
+    // lie beyond and keep their defaults.
+    std::vector<uint8_t> bytes(0x20, 0);
+    bytes[0] = 1;
+    bytes[1] = 70;
+    WriteFile(bytes);
+    LoadConfig();
+    EXPECT_EQ(g_config.fullScreen, 1);
+    EXPECT_EQ(g_config.textSpeed, 70);
+    EXPECT_EQ(g_config.bgmVolume, 0);
+    EXPECT_EQ(g_config.autoSpeed, 50);
+    EXPECT_EQ(g_config.windowOpacity, 50);
+    EXPECT_EQ(g_config.stopVoiceOnClick, 1);
+}
+
+TEST_F(ConfigDataTest, EmptyAndLongFiles)
+{
+    WriteFile({});
+    LoadConfig();
+    EXPECT_EQ(g_config.textSpeed, 50);
+
+    std::vector<uint8_t> bytes(CONFIG_DATA_SIZE + 500, 0);
+    bytes[0x22] = 30;
+    bytes[CONFIG_DATA_SIZE - 1] = 9;
+    bytes[CONFIG_DATA_SIZE] = 0xEE;  // beyond the block: not read
+    WriteFile(bytes);
+    LoadConfig();
+    EXPECT_EQ(g_config.autoSpeed, 30);
+    EXPECT_EQ(g_config.reservedTail[23], 9);
+}
+
+TEST_F(ConfigDataTest, OutOfRangeSettingsAreClamped)
+{
+    std::vector<uint8_t> bytes(CONFIG_DATA_SIZE, 0xFF);
+    WriteFile(bytes);
+    LoadConfig();
+    EXPECT_EQ(g_config.fullScreen, 1);
+    EXPECT_EQ(g_config.textSpeed, 100);
+    EXPECT_EQ(g_config.bgmVolume, 100);
+    EXPECT_EQ(g_config.seVolume, 100);
+    for (uint8_t v : g_config.voiceVolume) EXPECT_EQ(v, 100);
+    EXPECT_EQ(g_config.autoSpeed, 100);
+    EXPECT_EQ(g_config.windowOpacity, 100);
+    EXPECT_EQ(g_config.savePage, 4);
+    EXPECT_EQ(g_config.loadPage, 4);
+    EXPECT_EQ(g_config.cgPage, 1);
+    EXPECT_EQ(g_config.skipEffects, 1);
+    // Bytes without a range stay as they are.
+    EXPECT_EQ(g_config.scriptMark, 0xFF);
+    EXPECT_EQ(g_config.gameByte, 0xFF);
+    EXPECT_EQ(g_config.reserved03, 0xFF);
+    EXPECT_EQ(g_config.ReadFlag(123), 0xFF);
+}
+
+}  // namespace
