@@ -13,12 +13,14 @@ constexpr uint32_t RING_SIZE = 4096;
 constexpr uint32_t RING_MASK = RING_SIZE - 1;
 constexpr uint32_t RING_START = 4078;
 
-// The most output length items can give: a group of a flag byte and
-// eight references (17 bytes) gives 144 bytes.
-uint64_t LzssBound(uint64_t items) {
-    uint64_t groups = items / 17;
-    uint64_t rest = items % 17;
-    return groups * 144 + (rest > 0 ? (rest - 1) / 2 * 18 : 0);
+// The most output that bytes of items can give: a group of a flag byte
+// and eight references (17 bytes) gives 144 bytes; in a partial group of
+// k bytes after its flag byte, k / 2 references and a literal.
+uint64_t LzssBound(uint64_t bytes) {
+    uint64_t groups = bytes / 17;
+    uint64_t rest = bytes % 17;
+    uint64_t tail = rest > 0 ? (rest - 1) / 2 * 18 + (rest - 1) % 2 : 0;
+    return groups * 144 + tail;
 }
 
 }  // namespace
