@@ -1,0 +1,250 @@
+// The vector pixel buffer's kernels in SSE2: four pixels per step, each
+// channel widened to 16 bits.  A product floor(v * w / 256) of a channel v
+// and a weight w (0 to 256) is taken as the high half of (v << 8) * w,
+// which is exact, so these kernels give the model's results byte for byte.
+// Tails of fewer than four pixels go through the model.
+#include <cstring>
+
+#include "graphics/BlitKernels.h"
+
+#if defined(__SSE2__)
+
+#include <emmintrin.h>
+
+namespace {
+
+const BlitKernelSet& Model() { return g_blitKernelsMmxModel; }
+
+inline __m128i Load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void Store(uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+inline __m128i GatherPixels(const uint32_t* row, const int32_t* cols)
+{
+    return _mm_set_epi32(static_cast<int>(row[cols[3]]), static_cast<int>(row[cols[2]]),
+                         static_cast<int>(row[cols[1]]), static_cast<int>(row[cols[0]]));
+}
+
+// Lane masks of the colour channels (B, G, R of each pixel, not A).
+inline __m128i ColourLanes() { return _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1); }
+
+// A 0x00RRGGBB factor as 16-bit lanes B, G, R, 0 for two pixels.
+inline __m128i FactorLanes(uint32_t f)
+{
+    const __m128i v = _mm_cvtsi32_si128(static_cast<int>(f & 0x00FFFFFF));
+    const __m128i lanes = _mm_unpacklo_epi8(v, _mm_setzero_si128());
+    return _mm_unpacklo_epi64(lanes, lanes);
+}
+
+// Each pixel's alpha byte in the four 16-bit lanes of its pixel: the first
+// two pixels in lo, the last two in hi.
+inline void AlphaLanes(__m128i s, __m128i* lo, __m128i* hi)
+{
+    __m128i a = _mm_srli_epi32(s, 24);
+    a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+    *lo = _mm_unpacklo_epi32(a, a);
+    *hi = _mm_unpackhi_epi32(a, a);
+}
+
+// floor(v * w / 256) per 16-bit lane for the channel bytes of two pixels
+// (v8 holds each byte in the high half of its lane).
+inline __m128i MulWeight(__m128i v8, __m128i w) { return _mm_mulhi_epu16(v8, w); }
+
+inline __m128i HighLo(__m128i v) { return _mm_unpacklo_epi8(_mm_setzero_si128(), v); }
+inline __m128i HighHi(__m128i v) { return _mm_unpackhi_epi8(_mm_setzero_si128(), v); }
+
+// Selects a where mask is set, else b.
+inline __m128i Select(__m128i mask, __m128i a, __m128i b)
+{
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+}
+
+// Alpha copy of four pixels.
+inline __m128i Alpha4(__m128i s, __m128i d)
+{
+    __m128i aLo, aHi;
+    AlphaLanes(s, &aLo, &aHi);
+    const __m128i colour = ColourLanes();
+    const __m128i k256 = _mm_set1_epi16(256);
+    const __m128i wsLo = _mm_and_si128(aLo, colour);
+    const __m128i wsHi = _mm_and_si128(aHi, colour);
+    const __m128i wdLo = _mm_and_si128(_mm_sub_epi16(k256, aLo), colour);
+    const __m128i wdHi = _mm_and_si128(_mm_sub_epi16(k256, aHi), colour);
+    const __m128i lo = _mm_add_epi16(MulWeight(HighLo(s), wsLo), MulWeight(HighLo(d), wdLo));
+    const __m128i hi = _mm_add_epi16(MulWeight(HighHi(s), wsHi), MulWeight(HighHi(d), wdHi));
+    const __m128i mixed = _mm_packus_epi16(lo, hi);
+    const __m128i a32 = _mm_srli_epi32(s, 24);
+    const __m128i opaque = _mm_cmpeq_epi32(a32, _mm_set1_epi32(255));
+    const __m128i clear = _mm_cmpeq_epi32(a32, _mm_setzero_si128());
+    return Select(opaque, s, Select(clear, d, mixed));
+}
+
+// Blend of four pixels with factor lanes fd, fs (alpha lanes 0).
+inline __m128i Blend4(__m128i s, __m128i d, __m128i fd, __m128i fs)
+{
+    const __m128i lo = _mm_add_epi16(MulWeight(HighLo(s), fs), MulWeight(HighLo(d), fd));
+    const __m128i hi = _mm_add_epi16(MulWeight(HighHi(s), fs), MulWeight(HighHi(d), fd));
+    return _mm_packus_epi16(lo, hi);
+}
+
+// Alpha-blend weights of two pixels: ws = A'*Fs/256, wd = 255 -
+// A'*(255 - Fd)/256 with A' = A, 256 for 255; alpha lanes 0.
+inline void AlphaBlendWeights(__m128i a, __m128i fs, __m128i fdInv, __m128i* ws, __m128i* wd)
+{
+    const __m128i ap = _mm_sub_epi16(a, _mm_cmpeq_epi16(a, _mm_set1_epi16(255)));
+    *ws = _mm_srli_epi16(_mm_mullo_epi16(ap, fs), 8);
+    const __m128i k255 = _mm_and_si128(_mm_set1_epi16(255), ColourLanes());
+    *wd = _mm_sub_epi16(k255, _mm_srli_epi16(_mm_mullo_epi16(ap, fdInv), 8));
+}
+
+// Alpha blend of four pixels; fdInv holds 255 - Fd in the colour lanes.
+inline __m128i AlphaBlend4(__m128i s, __m128i d, __m128i fs, __m128i fdInv)
+{
+    __m128i aLo, aHi;
+    AlphaLanes(s, &aLo, &aHi);
+    __m128i wsLo, wdLo, wsHi, wdHi;
+    AlphaBlendWeights(aLo, fs, fdInv, &wsLo, &wdLo);
+    AlphaBlendWeights(aHi, fs, fdInv, &wsHi, &wdHi);
+    const __m128i lo = _mm_add_epi16(MulWeight(HighLo(s), wsLo), MulWeight(HighLo(d), wdLo));
+    const __m128i hi = _mm_add_epi16(MulWeight(HighHi(s), wsHi), MulWeight(HighHi(d), wdHi));
+    return _mm_packus_epi16(lo, hi);
+}
+
+struct Factors {
+    __m128i fd;
+    __m128i fs;
+    __m128i fdInv;
+};
+
+inline Factors MakeFactors(const BlitParams& p)
+{
+    Factors f;
+    f.fd = FactorLanes(p.dstFactor);
+    f.fs = FactorLanes(p.srcFactor);
+    f.fdInv = _mm_and_si128(_mm_sub_epi16(_mm_set1_epi16(255), f.fd), ColourLanes());
+    return f;
+}
+
+void RowKeyed(uint32_t* dst, const uint32_t* src, int n, const BlitParams& p)
+{
+    const __m128i key = _mm_set1_epi32(static_cast<int>(p.key));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = Load(src + i);
+        const __m128i skip = _mm_cmpeq_epi32(s, key);
+        Store(dst + i, Select(skip, Load(dst + i), s));
+    }
+    Model().row[BLIT_KEYED](dst + i, src + i, n - i, p);
+}
+
+void RowCopy(uint32_t* dst, const uint32_t* src, int n, const BlitParams&)
+{
+    // The driver sends no row here whose destination starts inside its
+    // source further right, so a move gives the left-to-right result.
+    std::memmove(dst, src, static_cast<size_t>(n) * 4);
+}
+
+void RowAlpha(uint32_t* dst, const uint32_t* src, int n, const BlitParams& p)
+{
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Store(dst + i, Alpha4(Load(src + i), Load(dst + i)));
+    }
+    Model().row[BLIT_ALPHA](dst + i, src + i, n - i, p);
+}
+
+void RowBlend(uint32_t* dst, const uint32_t* src, int n, const BlitParams& p)
+{
+    const Factors f = MakeFactors(p);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Store(dst + i, Blend4(Load(src + i), Load(dst + i), f.fd, f.fs));
+    }
+    Model().row[BLIT_BLEND](dst + i, src + i, n - i, p);
+}
+
+void RowAlphaBlend(uint32_t* dst, const uint32_t* src, int n, const BlitParams& p)
+{
+    const Factors f = MakeFactors(p);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = Load(src + i);
+        const __m128i d = Load(dst + i);
+        const __m128i clear = _mm_cmpeq_epi32(_mm_srli_epi32(s, 24), _mm_setzero_si128());
+        Store(dst + i, Select(clear, d, AlphaBlend4(s, d, f.fs, f.fdInv)));
+    }
+    Model().row[BLIT_ALPHA_BLEND](dst + i, src + i, n - i, p);
+}
+
+void GatherAlpha(uint32_t* dst, const uint32_t* row, const int32_t* cols, int n, const BlitParams& p)
+{
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Store(dst + i, Alpha4(GatherPixels(row, cols + i), Load(dst + i)));
+    }
+    Model().gather[BLIT_ALPHA](dst + i, row, cols + i, n - i, p);
+}
+
+void GatherBlend(uint32_t* dst, const uint32_t* row, const int32_t* cols, int n, const BlitParams& p)
+{
+    const Factors f = MakeFactors(p);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Store(dst + i, Blend4(GatherPixels(row, cols + i), Load(dst + i), f.fd, f.fs));
+    }
+    Model().gather[BLIT_BLEND](dst + i, row, cols + i, n - i, p);
+}
+
+// Stretched alpha blends treat every pixel, fully transparent ones too.
+void GatherAlphaBlend(uint32_t* dst, const uint32_t* row, const int32_t* cols, int n, const BlitParams& p)
+{
+    const Factors f = MakeFactors(p);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Store(dst + i, AlphaBlend4(GatherPixels(row, cols + i), Load(dst + i), f.fs, f.fdInv));
+    }
+    Model().gather[BLIT_ALPHA_BLEND](dst + i, row, cols + i, n - i, p);
+}
+
+void GatherKeyed(uint32_t* dst, const uint32_t* row, const int32_t* cols, int n, const BlitParams& p)
+{
+    Model().gather[BLIT_KEYED](dst, row, cols, n, p);
+}
+
+void GatherCopy(uint32_t* dst, const uint32_t* row, const int32_t* cols, int n, const BlitParams& p)
+{
+    Model().gather[BLIT_COPY](dst, row, cols, n, p);
+}
+
+}  // namespace
+
+extern const BlitKernelSet g_blitKernelsMmx = {
+    {RowKeyed, RowCopy, RowAlpha, RowBlend, RowAlphaBlend},
+    {GatherKeyed, GatherCopy, GatherAlpha, GatherBlend, GatherAlphaBlend},
+    &g_blitKernelsMmxModel,
+};
+
+#else  // no SSE2: the model itself
+
+namespace {
+
+template <int OP>
+void ModelRow(uint32_t* dst, const uint32_t* src, int n, const BlitParams& p)
+{
+    g_blitKernelsMmxModel.row[OP](dst, src, n, p);
+}
+
+template <int OP>
+void ModelGather(uint32_t* dst, const uint32_t* row, const int32_t* cols, int n, const BlitParams& p)
+{
+    g_blitKernelsMmxModel.gather[OP](dst, row, cols, n, p);
+}
+
+}  // namespace
+
+extern const BlitKernelSet g_blitKernelsMmx = {
+    {ModelRow<0>, ModelRow<1>, ModelRow<2>, ModelRow<3>, ModelRow<4>},
+    {ModelGather<0>, ModelGather<1>, ModelGather<2>, ModelGather<3>, ModelGather<4>},
+    &g_blitKernelsMmxModel,
+};
+
+#endif
