@@ -170,7 +170,7 @@ bool TakeQuit(MSG* msg, HWND hwnd, uint32_t filterMin, uint32_t filterMax, bool 
 
 bool TakePaint(MSG* msg, HWND hwnd, uint32_t filterMin, uint32_t filterMax) {
     for (CWindowImpl* w : System().windows) {
-        if (!w->alive || !w->visible || IsRectEmpty(w->update)) continue;
+        if (!w->alive || !w->visible || RectIsEmpty(w->update)) continue;
         MSG paint{};
         paint.hwnd = w;
         paint.message = WM_PAINT;
@@ -189,6 +189,7 @@ struct Surface {
     uint32_t* pixels = nullptr;
     int width = 0;
     int height = 0;
+    int pitch = 0;  // in pixels
     RECT clip{};
 };
 
@@ -200,13 +201,23 @@ bool SurfaceOf(HDC dc, Surface* out) {
         out->pixels = dc->window->backing.data();
         out->width = CLIENT_WIDTH;
         out->height = CLIENT_HEIGHT;
+        out->pitch = CLIENT_WIDTH;
         out->clip = IntersectRects(dc->clip, ClientRectOf());
         return true;
     case CDeviceContext::Kind::Memory:
-        if (dc->bitmap == nullptr) return false;
-        out->pixels = dc->bitmap->pixels.data();
-        out->width = dc->bitmap->width;
-        out->height = dc->bitmap->height;
+        if (dc->bitmap != nullptr) {
+            out->pixels = dc->bitmap->pixels.data();
+            out->width = dc->bitmap->width;
+            out->height = dc->bitmap->height;
+            out->pitch = dc->bitmap->width;
+        } else if (dc->pixels != nullptr) {
+            out->pixels = dc->pixels;
+            out->width = dc->width;
+            out->height = dc->height;
+            out->pitch = dc->pitch;
+        } else {
+            return false;
+        }
         out->clip = RECT{0, 0, out->width, out->height};
         return true;
     case CDeviceContext::Kind::Screen:
@@ -250,13 +261,13 @@ void NoteCursor(HWND hwnd, int clientX, int clientY) {
 RECT IntersectRects(const RECT& a, const RECT& b) {
     RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
            std::min(a.bottom, b.bottom)};
-    if (IsRectEmpty(r)) return RECT{};
+    if (RectIsEmpty(r)) return RECT{};
     return r;
 }
 
 RECT UnionRects(const RECT& a, const RECT& b) {
-    if (IsRectEmpty(a)) return b;
-    if (IsRectEmpty(b)) return a;
+    if (RectIsEmpty(a)) return b;
+    if (RectIsEmpty(b)) return a;
     return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
                 std::max(a.bottom, b.bottom)};
 }
@@ -380,7 +391,7 @@ bool ShowWindow(HWND hwnd, int command) {
 
 bool UpdateWindow(HWND hwnd) {
     if (!IsLiveWindow(hwnd)) return false;
-    if (hwnd->visible && !IsRectEmpty(hwnd->update)) SendMessage(hwnd, WM_PAINT, 0, 0);
+    if (hwnd->visible && !RectIsEmpty(hwnd->update)) SendMessage(hwnd, WM_PAINT, 0, 0);
     return true;
 }
 
@@ -539,7 +550,7 @@ uint32_t RegisterWindowMessage(const char* name) {
 bool InvalidateRect(HWND hwnd, const RECT* rect, bool /*erase*/) {
     if (!IsLiveWindow(hwnd)) return false;
     const RECT added = rect != nullptr ? IntersectRects(*rect, ClientRectOf()) : ClientRectOf();
-    if (IsRectEmpty(added)) return true;
+    if (RectIsEmpty(added)) return true;
     hwnd->update = UnionRects(hwnd->update, added);
     return true;
 }
@@ -562,7 +573,7 @@ bool ValidateRect(HWND hwnd, const RECT* rect) {
 bool GetUpdateRect(HWND hwnd, RECT* rect, bool /*erase*/) {
     if (!IsLiveWindow(hwnd)) return false;
     if (rect != nullptr) *rect = hwnd->update;
-    return !IsRectEmpty(hwnd->update);
+    return !RectIsEmpty(hwnd->update);
 }
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
@@ -642,6 +653,19 @@ HBITMAP SelectObject(HDC dc, HBITMAP bitmap) {
     return previous;
 }
 
+HDC CreatePixelDC(void* bits, int width, int height, int pitchBytes) {
+    if (bits == nullptr || width <= 0 || height <= 0 || pitchBytes < width * 4 || pitchBytes % 4 != 0) {
+        return nullptr;
+    }
+    auto* dc = new CDeviceContext{};
+    dc->kind = CDeviceContext::Kind::Memory;
+    dc->pixels = static_cast<uint32_t*>(bits);
+    dc->width = width;
+    dc->height = height;
+    dc->pitch = pitchBytes / 4;
+    return dc;
+}
+
 bool DeleteDC(HDC dc) {
     if (dc == nullptr) return false;
     if (dc->kind == CDeviceContext::Kind::Memory) ReleaseSelection(dc->bitmap);
@@ -690,14 +714,14 @@ bool BitBlt(HDC dest, int x, int y, int w, int h, HDC source, int sx, int sy, ui
     const int dx = sx - x;
     const int dy = sy - y;
     block = IntersectRects(block, RECT{-dx, -dy, s.width - dx, s.height - dy});
-    if (IsRectEmpty(block)) return true;
+    if (RectIsEmpty(block)) return true;
     const size_t rowBytes = static_cast<size_t>(block.right - block.left) * sizeof(uint32_t);
     const bool sameBuffer = d.pixels == s.pixels;
     const bool downward = sameBuffer && dy < 0;  // source above destination
     for (int i = 0; i < block.bottom - block.top; ++i) {
         const int row = downward ? block.bottom - 1 - i : block.top + i;
-        uint32_t* to = d.pixels + static_cast<size_t>(row) * d.width + block.left;
-        const uint32_t* from = s.pixels + static_cast<size_t>(row + dy) * s.width + (block.left + dx);
+        uint32_t* to = d.pixels + static_cast<size_t>(row) * d.pitch + block.left;
+        const uint32_t* from = s.pixels + static_cast<size_t>(row + dy) * s.pitch + (block.left + dx);
         std::memmove(to, from, rowBytes);
     }
     return true;

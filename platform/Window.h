@@ -339,6 +339,10 @@ HDC CreateCompatibleDC(HDC reference);
 // Selects a bitmap into a memory context; returns the one selected before.
 HBITMAP SelectObject(HDC dc, HBITMAP bitmap);
 bool DeleteDC(HDC dc);
+// A memory device context over pixels the caller owns (32-bit, top-down,
+// rows pitchBytes apart), for pictures that have no bitmap of ours.  The
+// pixels must outlive the context; DeleteDC leaves them alone.
+HDC CreatePixelDC(void* bits, int width, int height, int pitchBytes);
 bool DeleteObject(HBITMAP bitmap);
 // BITSPIXEL (32), HORZRES and VERTRES (the screen size).
 int GetDeviceCaps(HDC dc, int index);

@@ -43,10 +43,16 @@ struct CDeviceContext {
     Kind kind = Kind::Screen;
     CWindowImpl* window = nullptr;  // Window kind
     CBitmapImpl* bitmap = nullptr;  // Memory kind: the selected bitmap
+    // Memory kind over caller-owned pixels (CreatePixelDC), when no bitmap
+    // is selected.
+    uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int pitch = 0;  // in pixels
     RECT clip{};                    // Window kind: drawing is clipped to it
 };
 
-inline bool IsRectEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+inline bool RectIsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 RECT IntersectRects(const RECT& a, const RECT& b);
 RECT UnionRects(const RECT& a, const RECT& b);
 

@@ -1,0 +1,50 @@
+// STAND-INS, to be replaced when the real classes land.
+//
+// The window procedure creates, drives and deletes objects of other rooms.
+// Until a room's header exists, the smallest shape the window procedure
+// needs stands in for it here, in its own namespace so that nothing clashes
+// with the real definitions when they arrive.  Each block names the header
+// that replaces it.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Window.h"
+
+class CDib;
+
+namespace standin {
+
+// Replaced by the sound channels (sound/): CBgm g_bgm, CSe g_se[10],
+// CVoice g_voice[20].  The shell only stops, un-fades and deletes them.
+class CSoundChannel {
+public:
+    virtual ~CSoundChannel() = default;
+    virtual void Stop() {}
+    void StopFade() {}
+};
+constexpr int SE_CHANNELS = 10;
+constexpr int VOICE_CHANNELS = 20;
+inline CSoundChannel* g_bgm = nullptr;
+inline CSoundChannel* g_se[SE_CHANNELS] = {};
+inline CSoundChannel* g_voice[VOICE_CHANNELS] = {};
+
+// Replaced by the back-log screen (scenario/Backlog.h): the fields and
+// drawing calls the mouse wheel uses.
+class CBacklog {
+public:
+    bool Frame(platform::HWND) { return true; }
+    void DrawBase(CDib*, int) {}
+    void DrawEntries(CDib*, int) {}
+    void DrawVoiceIcons(platform::HWND, CDib*, int) {}
+
+    int32_t topEntry = 0;
+    int32_t maxTop = 0;
+    int32_t lastEntryWheel = 0;
+    uint8_t state = 0;
+    uint8_t hoverItem = 0;
+    uint8_t lastHover = 0;
+};
+inline CBacklog* g_backlogScreen = nullptr;
+
+}  // namespace standin
