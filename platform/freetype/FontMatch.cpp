@@ -86,12 +86,12 @@ std::vector<FaceLocation> BuildChain(const std::string& family) {
         FaceLocation face;
         if (!IsScalable(p) || !GetString(p, FC_FILE, 0, &face.file)) continue;
         FcPatternGetInteger(p, FC_INDEX, 0, &face.index);
-        if (chain.empty()) {
-            std::string matched;
-            if (GetString(p, FC_FAMILY, 0, &matched)) {
-                int mono = FindMonoSibling(face.file, matched);
-                if (mono >= 0) face.index = mono;
-            }
+        // The monospaced sibling goes before the matched face, which stays
+        // next in the chain for the full-width forms the sibling lacks.
+        std::string matched;
+        if (chain.empty() && GetString(p, FC_FAMILY, 0, &matched)) {
+            int mono = FindMonoSibling(face.file, matched);
+            if (mono >= 0 && mono != face.index) chain.push_back(FaceLocation{face.file, mono});
         }
         bool seen = false;
         for (const auto& f : chain) seen = seen || f == face;

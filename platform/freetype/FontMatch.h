@@ -19,7 +19,8 @@ struct FaceLocation {
 // after it, which cover what the first one lacks.  "黑体" is asked for by
 // its usual family name "SimHei".  When the best face's file also holds a
 // "<family> Mono" face (monospaced, Latin exactly half-width), that face
-// comes first.  Results are kept per name.  Empty when nothing matches.
+// comes first and the matched face second.  Results are kept per name.
+// Empty when nothing matches.
 const std::vector<FaceLocation>& MatchFaceChain(const std::string& familyUtf8);
 
 }  // namespace platform::freetype

@@ -99,25 +99,37 @@ int CSizedFont::ComputeAscent(FT_Face face) const {
     return static_cast<int>(std::clamp<long>(ascent, 0, key_.height));
 }
 
-CSizedFont::Member* CSizedFont::FaceFor(char32_t cp, FT_UInt* index) {
-    for (auto& m : chain_) {
-        if (!m.tried) Open(m);
-        if (!m.face) continue;
-        *index = FT_Get_Char_Index(m.face, cp);
-        if (*index) return &m;
-    }
-    return nullptr;
-}
+bool CSizedFont::IsFullWidth(int advance) const { return advance * 4 >= key_.emWidth * 3; }
 
+// A double-byte character fills a full cell, as in the face the engine was
+// made with: it takes the first face of the primary face's file that draws
+// it full-width, else the first face that has it at all (then centred).
 CachedGlyph CSizedFont::Render(uint16_t code) {
     char32_t cp = GbkCharToUnicode(code);
-    FT_UInt index = 0;
-    Member* member = cp ? FaceFor(cp, &index) : nullptr;
+    if (!cp) return Missing(code);
+    bool doubleByte = code > 0xFF;
     CellBitmap glyph;
     int advance = 0;
-    bool tooBig = false;
-    if (!member || !RenderCoverage(*member, index, &glyph, &advance, &tooBig)) return Missing(code);
-    return Finish(glyph, cp, advance, tooBig);
+    bool tooBig = false, found = false;
+    for (auto& m : chain_) {
+        if (found && m.where.file != chain_.front().where.file) break;
+        if (!m.tried) Open(m);
+        FT_UInt index = m.face ? FT_Get_Char_Index(m.face, cp) : 0;
+        CellBitmap g;
+        int adv = 0;
+        bool big = false;
+        if (!index || !RenderCoverage(m, index, &g, &adv, &big)) continue;
+        bool fits = !doubleByte || IsFullWidth(adv);
+        if (!found || fits) {
+            glyph = std::move(g);
+            advance = adv;
+            tooBig = big;
+            found = true;
+        }
+        if (fits) break;
+    }
+    if (!found) return Missing(code);
+    return Finish(glyph, cp, doubleByte, advance, tooBig);
 }
 
 // A character no face has: nothing to draw, the pen moves by the cell.
@@ -164,10 +176,14 @@ bool CSizedFont::RenderCoverage(Member& member, FT_UInt index, CellBitmap* glyph
 }
 
 // Places the coverage in the font's direction and makes both level scales.
-CachedGlyph CSizedFont::Finish(CellBitmap& glyph, char32_t cp, int advance, bool tooBig) const {
+CachedGlyph CSizedFont::Finish(CellBitmap& glyph, char32_t cp, bool doubleByte, int advance, bool tooBig) const {
     CachedGlyph g;
     g.present = true;
-    bool halfWidth = advance * 4 < key_.emWidth * 3;
+    if (doubleByte) {
+        if (advance < key_.emWidth) glyph.left += (key_.emWidth - advance) / 2;
+        advance = key_.emWidth;
+    }
+    bool halfWidth = !doubleByte && !IsFullWidth(advance);
     if (key_.vertical) {
         switch (FindVerticalForm(cp, halfWidth)) {
             case VerticalForm::Turn: TurnClockwise(glyph, key_.height); break;

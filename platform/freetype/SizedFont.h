@@ -54,13 +54,13 @@ private:
     explicit CSizedFont(const SizedFontKey& key) : key_(key) {}
     int Open(Member& member);
     int FirstFace();
-    Member* FaceFor(char32_t cp, FT_UInt* index);
+    bool IsFullWidth(int advance) const;
     int ComputeAscent(FT_Face face) const;
 
     CachedGlyph Render(uint16_t code);
     CachedGlyph Missing(uint16_t code) const;
     bool RenderCoverage(Member& member, FT_UInt index, CellBitmap* glyph, int* advance, bool* tooBig);
-    CachedGlyph Finish(CellBitmap& glyph, char32_t cp, int advance, bool tooBig) const;
+    CachedGlyph Finish(CellBitmap& glyph, char32_t cp, bool doubleByte, int advance, bool tooBig) const;
 
     SizedFontKey key_;
     FontMetrics metrics_;
