@@ -24,6 +24,7 @@ public:
     // from the high 16 bits of lParam, each a signed 16-bit value.
     // Returns 1.
     int SetPosition(platform::HWND window, platform::LPARAM lParam);
+    int SetPosition(platform::LPARAM lParam) { return SetPosition(nullptr, lParam); }
 
     uint8_t left = 0;
     uint8_t right = 0;
