@@ -7,11 +7,10 @@
 
 #include "resource/MemFile.h"
 #include "resource/PackArchive.h"
+#include "resource/PackStages.h"
 
 namespace {
 
-// Packing-stage bits of an archive entry's flags.
-constexpr uint32_t PACK_STAGE_MASK = 0x00FFFFFF;
 // Streams longer than this many samples count as long (nothing asks).
 constexpr uint32_t LONG_SOUND_SAMPLES = 44100;
 
