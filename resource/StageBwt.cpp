@@ -1,5 +1,6 @@
 // The inverse Burrows-Wheeler transform: the last column of the sorted
-// rotations, then the big-endian row of the block itself.  The link table
+// rotations, then the big-endian row of the block itself.  T, the stable
+// sorting permutation of the column, is followed from T[primary].  The link table
 // (8,388,608 entries) is allocated once for the life of the process and
 // shared under a lock, so only one block is inverted at a time.
 #include <mutex>
@@ -8,6 +9,8 @@
 #include "resource/StageCommon.h"
 
 namespace {
+
+static_assert(PACK_BWT_MAX <= (1u << 24), "links keep their byte in the low 8 bits");
 
 std::mutex g_bwtLock;
 uint32_t* g_bwtLinks = nullptr;
@@ -39,11 +42,13 @@ StageResult UnpackBwt(const uint8_t* in, uint32_t length, PackBlock* out) {
     uint32_t cumulative[256];
     uint32_t sum = 0;
     for (uint32_t c = 0; c < 256; ++c) cumulative[c] = (sum += counts[c]);
-    for (uint32_t j = n; j-- > 0;) links[--cumulative[in[j]]] = j;
-    uint32_t pos = links[primary];
+    // Each link carries the byte it leads to in its low 8 bits (n < 2^24),
+    // so the walk makes one random access per output byte.
+    for (uint32_t j = n; j-- > 0;) links[--cumulative[in[j]]] = j << 8 | in[j];
+    uint32_t link = links[primary];
     for (uint32_t i = 0; i < n; ++i) {
-        out->bytes[i] = in[pos];
-        pos = links[pos];
+        out->bytes[i] = static_cast<uint8_t>(link);
+        link = links[link >> 8];
     }
     return STAGE_OK;
 }
