@@ -11,6 +11,9 @@ CThread::~CThread()
 bool CThread::Start()
 {
     Join();
+    // Asked to go on before the thread exists, so that a Join right after
+    // the start cannot be overtaken by the new thread.
+    keepGoing = 1;
     try {
         thread = std::thread(&CThread::Entry, this);
     } catch (const std::system_error&) {
@@ -31,15 +34,18 @@ bool CThread::Join()
     return false;
 }
 
-void CThread::RunInline() { Entry(); }
+void CThread::RunInline()
+{
+    keepGoing = 1;
+    Entry();
+}
 
-// Clears a stale running state first, then marks the thread running and
-// asked to go on.
+// Clears a stale running state first, then marks the thread running (the
+// starter has already asked it to go on).
 void CThread::OnStart()
 {
     OnExit();
     running = 1;
-    keepGoing = 1;
 }
 
 void CThread::Entry()
