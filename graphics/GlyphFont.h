@@ -60,7 +60,7 @@ private:
     std::unique_ptr<platform::CPlatformFont> font;  // null before the first CreateFont and after a failed one
     int32_t height = 0;                              // as given to CreateFont
     platform::FontMetrics metrics;                   // of the current font (its ascent places glyphs)
-    void* window = nullptr;
+    [[maybe_unused]] void* window = nullptr;  // the window the font was made for
 };
 
 // The renderer of the game, made and deleted by the window procedure.

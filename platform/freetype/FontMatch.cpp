@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstdlib>
 #include <map>
 
 namespace platform::freetype {
@@ -77,9 +78,20 @@ FcFontSet* SortFaces(const std::string& family) {
     return set;
 }
 
+// Loads fontconfig's configuration once; it is freed at exit (its parser
+// keeps blocks that only FcFini releases).
+bool InitFontconfig() {
+    static const bool ready = [] {
+        if (!FcInit()) return false;
+        std::atexit(FcFini);
+        return true;
+    }();
+    return ready;
+}
+
 std::vector<FaceLocation> BuildChain(const std::string& family) {
     std::vector<FaceLocation> chain;
-    if (!FcInit()) return chain;
+    if (!InitFontconfig()) return chain;
     FcFontSet* set = SortFaces(family);
     for (int i = 0; set && i < set->nfont && chain.size() < MAX_CHAIN; ++i) {
         FcPattern* p = set->fonts[i];
