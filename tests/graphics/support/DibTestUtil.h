@@ -24,7 +24,11 @@ inline std::unique_ptr<CDib> MakeDib(Variant v, int w, int h, uint32_t fill = 0)
     auto dib = std::make_unique<CDib>();
     g_cpuLevel = saved;
     dib->Create(nullptr, w, h, 32);
-    dib->Fill(fill, nullptr);
+    // 0xFFFFFFFF as a colour means the fill colour, so go through it.
+    const uint32_t savedFill = dib->GetFillColor();
+    dib->SetFillColor(fill);
+    dib->Fill(FILL_WITH_FILL_COLOR, nullptr);
+    dib->SetFillColor(savedFill);
     return dib;
 }
 
