@@ -38,7 +38,8 @@ public:
     // top-left at (x, y) of dst in colour 0x00RRGGBB.  The full-width space
     // (A1 A1) is never drawn: all four return the font height for it.
     //
-    // 65 levels; returns the cell increment.
+    // 65 levels; returns the cell increment across (0 in a vertical font,
+    // whose text advances downward by DrawCharBold's font height).
     int DrawChar(CDib* dst, int x, int y, const char* text, int colour);
     // 17 levels, each pixel blended twice: a heavier glyph.  Returns the
     // font height.

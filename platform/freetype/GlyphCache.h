@@ -24,7 +24,7 @@ struct CachedGlyph {
 // many sizes stays bounded.
 class CGlyphCache {
 public:
-    static constexpr size_t BYTE_BUDGET = 32u << 20;
+    static constexpr size_t BYTE_BUDGET = 16u << 20;
 
     const CachedGlyph* Find(uint16_t code) const {
         const auto& page = pages_[code >> 8];

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Glyph.h"
+#include "platform/freetype/FontMatch.h"
 
 namespace {
 
@@ -297,6 +298,19 @@ TEST_F(GlyphFreeTypeTest, UnknownFaceFallsBackToACjkFace) {
     Glyph g = Get(*font, 0xB9FA);
     EXPECT_TRUE(g.present);
     EXPECT_FALSE(g.bits.empty());
+}
+
+// "黑体" is matched with the Chinese language; WenQuanYi Zen Hei's file
+// holds a Mono face, which comes first, the matched face next.
+TEST(GlyphFaceChain, PrefersTheMonoSibling) {
+    const auto& chain = platform::freetype::MatchFaceChain("\xE9\xBB\x91\xE4\xBD\x93");  // UTF-8
+    ASSERT_GE(chain.size(), 2u);
+    if (chain[0].file.find("wqy-zenhei") == std::string::npos) GTEST_SKIP() << "not WenQuanYi Zen Hei: " << chain[0].file;
+    EXPECT_EQ(chain[0].index, 1);
+    EXPECT_EQ(chain[1].file, chain[0].file);
+    EXPECT_EQ(chain[1].index, 0);
+    for (size_t i = 0; i < chain.size(); ++i)
+        for (size_t j = i + 1; j < chain.size(); ++j) EXPECT_FALSE(chain[i] == chain[j]) << "duplicate face";
 }
 
 }  // namespace
