@@ -117,15 +117,34 @@ int CreateTempBeside(const std::string& host, std::string* temp) {
     return -1;
 }
 
+std::string HostCurrentDir() {
+    std::vector<char> buffer(PATH_MAX + 1);
+    while (!getcwd(buffer.data(), buffer.size())) {
+        if (errno != ERANGE) return "/";
+        buffer.resize(buffer.size() * 2);
+    }
+    return std::string(buffer.data());
+}
+
+// An absolute name below the current directory (in any case) starts from
+// the directory's own spelling, so that only the components below it are
+// searched.  Returns how many components that covers (host set to it).
+size_t StartFromCurrentDir(const std::vector<std::string>& parts, std::string* host) {
+    std::string cwd = HostCurrentDir();
+    std::string root;
+    std::vector<std::string> cwdParts;
+    if (cwd == "/" || !SplitPath(cwd, &root, &cwdParts) || cwdParts.size() > parts.size()) return 0;
+    for (size_t i = 0; i < cwdParts.size(); ++i) {
+        if (!EqualsIgnoreCase(parts[i], cwdParts[i])) return 0;
+    }
+    *host = cwd;
+    return cwdParts.size();
+}
+
 }  // namespace
 
 std::string GetCurrentDir() {
-    std::vector<char> buffer(PATH_MAX + 1);
-    while (!getcwd(buffer.data(), buffer.size())) {
-        if (errno != ERANGE) return "C:\\";
-        buffer.resize(buffer.size() * 2);
-    }
-    std::string host(buffer.data());
+    std::string host = HostCurrentDir();
     std::string result = "C:";
     if (host == "/") return "C:\\";
     for (char c : host) result += (c == '/') ? '\\' : c;
@@ -142,7 +161,10 @@ std::string ToHostPath(std::string_view path) {
     std::vector<std::string> parts;
     if (!SplitPath(path, &root, &parts)) return {};
     std::string host = root;
-    for (const std::string& part : parts) {
+    size_t first = 0;
+    if (root == "/") first = StartFromCurrentDir(parts, &host);
+    for (size_t i = first; i < parts.size(); ++i) {
+        const std::string& part = parts[i];
         std::string name = MatchComponent(host, part);
         if (!host.empty() && host.back() != '/') host += '/';
         host += name;

@@ -18,7 +18,9 @@
 //     does not exist, the directory is searched for a name that differs
 //     only in the case of ASCII letters (game data made on Windows does not
 //     keep case).  Among several such names the smallest in byte order wins.
-//     Names are passed byte for byte (no code-page conversion).
+//     Names are passed byte for byte (no code-page conversion).  An
+//     absolute name below the current directory (in any case) keeps the
+//     current directory's own spelling for that part.
 //
 // Host paths are what ToHostPath returns; every function here also accepts
 // them in place of engine paths, since a host absolute path "/a/b" reads as

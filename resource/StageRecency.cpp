@@ -11,16 +11,17 @@ constexpr uint32_t LIST_LIMIT = 15;
 
 class CBitReader {
 public:
-    CBitReader(const uint8_t* bytes, uint32_t length) : bytes(bytes), bitCount(static_cast<uint64_t>(length) * 8) {}
+    CBitReader(const uint8_t* bytes, uint32_t length)
+        : bytes(bytes), length(length), bitCount(static_cast<uint64_t>(length) * 8) {}
 
-    // Reads n (0..8) bits; false past the end.
+    // Reads n (0..8) bits, which span at most two bytes; false past the end.
     bool Read(uint32_t n, uint32_t* value) {
         if (bitPos + n > bitCount) return false;
-        uint32_t v = 0;
-        for (uint32_t i = 0; i < n; ++i, ++bitPos) {
-            v = (v << 1) | ((bytes[bitPos >> 3] >> (7 - (bitPos & 7))) & 1u);
-        }
-        *value = v;
+        uint64_t index = bitPos >> 3;
+        uint32_t offset = static_cast<uint32_t>(bitPos & 7);
+        uint32_t pair = static_cast<uint32_t>(bytes[index]) << 8 | (index + 1 < length ? bytes[index + 1] : 0u);
+        *value = (pair >> (16 - offset - n)) & ((1u << n) - 1);
+        bitPos += n;
         return true;
     }
 
@@ -41,6 +42,7 @@ public:
 
 private:
     const uint8_t* bytes;
+    uint32_t length;
     uint64_t bitCount;
     uint64_t bitPos = 0;
 };

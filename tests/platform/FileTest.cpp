@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -94,6 +95,15 @@ TEST_F(FileTest, ComponentsMatchWhateverTheirCase) {
     EXPECT_FALSE(platform::DirectoryExists(name));
     // A missing last component keeps its own spelling below the matched folder.
     EXPECT_EQ(platform::ToHostPath("game\\SAV2\\New.sav"), "Game/Sav2/New.sav");
+}
+
+TEST_F(FileTest, LowerCasedNamesFindTheCurrentDirectory) {
+    Put(root / "Mixed" / "Case" / "BMP" / "Bg01.BMP", "x");
+    fs::current_path(root / "Mixed" / "Case");
+    std::string lowered;
+    for (char c : platform::GetCurrentDir()) lowered += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(platform::ToHostPath(lowered + "\\bmp\\bg01.bmp"), (root / "Mixed" / "Case" / "BMP" / "Bg01.BMP").string());
+    EXPECT_TRUE(platform::FileExists(lowered + "\\bmp\\bg01.bmp"));
 }
 
 TEST_F(FileTest, ExactNameWinsThenTheSmallest) {

@@ -185,6 +185,28 @@ TEST(MemFileTest, DataEndsInAZeroByte) {
     EXPECT_EQ(file.GetExtension(), "ogg");
 }
 
+TEST(MemFileTest, EveryCombinationOfStagesLoadsFromAnArchive) {
+    CGameFolder game;
+    constexpr uint32_t bits[] = {PACK_SCRAMBLED, PACK_RECENCY, PACK_RANGE, PACK_LZSS, PACK_BWT};
+    ByteVector data;
+    for (int i = 0; i < 2000; ++i) data.push_back(static_cast<uint8_t>("scene text "[i % 11] + (i / 500)));
+    CPackdatWriter writer;
+    for (int combination = 0; combination < 32; ++combination) {
+        uint32_t flags = 0;
+        for (int i = 0; i < 5; ++i)
+            if (combination & (1 << i)) flags |= bits[i];
+        writer.Add("e" + std::to_string(combination) + ".bin", data, flags);
+    }
+    game.WriteBeside("Game.dat", writer.Build());
+    for (int combination = 0; combination < 32; ++combination) {
+        CMemFile file;
+        ASSERT_EQ(file.Open("e" + std::to_string(combination) + ".bin"), MEMFILE_OK) << combination;
+        ASSERT_EQ(file.GetSize(), data.size()) << combination;
+        EXPECT_TRUE(std::equal(data.begin(), data.end(), file.GetData())) << combination;
+        EXPECT_EQ(file.GetData()[file.GetSize()], 0);
+    }
+}
+
 TEST(MemFileTest, ReadAndSeekStayInsideTheData) {
     CGameFolder game;
     game.WriteFile("a.txt", "abcdef");
