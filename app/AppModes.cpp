@@ -35,6 +35,8 @@ constexpr std::array<ModeInfo, MODE_COUNT> BuildModeInfo() {
 
 constexpr std::array<ModeInfo, MODE_COUNT> MODE_INFO = BuildModeInfo();
 
+std::array<ModeHandlerOverride, MODE_COUNT> g_handlerOverrides{};
+
 // The screen objects: one global pointer each, created at the first frame
 // of their mode and deleted at the end of the first frame of another mode.
 struct ScreenRow {
@@ -150,6 +152,10 @@ bool RunScenarioMode(GameMode mode, CScenario& s) {
 
 }  // namespace
 
+void OverrideModeHandler(GameMode mode, ModeHandlerOverride handler) {
+    if (mode <= MODE_LAST) g_handlerOverrides[mode] = handler;
+}
+
 ModeInfo ModeInfoOf(GameMode mode) {
     return mode <= MODE_LAST ? MODE_INFO[mode] : ModeInfo{AFTER_NONE, PauseKind::Frame};
 }
@@ -157,6 +163,10 @@ ModeInfo ModeInfoOf(GameMode mode) {
 // A screen's per-frame method runs only while its object exists, a
 // scenario handler only while the scenario object does.
 void CApp::CallHandler(GameMode current) {
+    if (g_handlerOverrides[current] != nullptr) {
+        g_handlerOverrides[current](hwnd);
+        return;
+    }
     if (ScreenOf(current) != nullptr) {
         RunScreen(current, hwnd);
         return;

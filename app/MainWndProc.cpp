@@ -39,6 +39,12 @@ constexpr int BACKLOG_INTERACTIVE = 2;
 constexpr int BACKLOG_MIN_WHEEL_ENTRIES = 4;
 constexpr int BACKLOG_MIN_ENTRIES = 2;
 
+ShakeOffsetSource g_shakeOffsetSource = nullptr;
+
+int ShakeOffset(int row) {
+    return g_shakeOffsetSource != nullptr ? g_shakeOffsetSource(row) : g_scenario->GetShakeOffset(row);
+}
+
 CDib* NewPicture(HWND hwnd, bool dibSection) {
     auto* picture = new (std::nothrow) CDib;
     if (picture == nullptr) return nullptr;
@@ -80,7 +86,7 @@ void Copy(HDC dc, const RECT& r, int x, int y, HDC source) {
 
 void PaintRows(HDC dc, const RECT& r, HDC source, bool shiftSource) {
     for (int row = 0; row < CLIENT_HEIGHT; ++row) {
-        const int d = g_scenario->GetShakeOffset(row);
+        const int d = ShakeOffset(row);
         if (shiftSource) {
             BitBlt(dc, r.left, row, r.right, 1, source, r.left, row + d, SRCCOPY);
         } else {
@@ -101,17 +107,17 @@ void PaintScreen(HDC dc, const RECT& r, HDC source) {
     }
     switch (g_scenario->shakeType) {
     case 0:
-        Copy(dc, r, r.left + g_scenario->GetShakeOffset(0), r.top, source);
+        Copy(dc, r, r.left + ShakeOffset(0), r.top, source);
         break;
     case 1:
-        Copy(dc, r, r.left, r.top + g_scenario->GetShakeOffset(0), source);
+        Copy(dc, r, r.left, r.top + ShakeOffset(0), source);
         break;
     case 2:
     case 3:
     case 4:
     case 5: {
         // Asking for the offset may step the phase: read it afterwards.
-        const int d = g_scenario->GetShakeOffset(0);
+        const int d = ShakeOffset(0);
         const int phase = g_scenario->shakePhase;
         if (phase != 1 && phase != 2) break;
         const bool rightFirst = g_scenario->shakeType <= 3;
@@ -296,6 +302,8 @@ void DeleteSoundChannels() {
 }
 
 }  // namespace
+
+void SetShakeOffsetSource(ShakeOffsetSource source) { g_shakeOffsetSource = source; }
 
 uint32_t RegisterWheelMessage(uint32_t versionWord) {
     const bool consumerLine = (versionWord & 0x80000000u) != 0;

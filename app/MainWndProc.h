@@ -33,6 +33,11 @@ platform::LRESULT MainWndProc(platform::HWND hwnd, uint32_t message, platform::W
 // destroyed from inside a frame handler) as soon as that handler returns.
 void TearDownMainWindow();
 
+// Tests: the painting takes its shake offsets from this function instead of
+// CScenario::GetShakeOffset; null gives the real ones back.
+using ShakeOffsetSource = int16_t (*)(int row);
+void SetShakeOffsetSource(ShakeOffsetSource source);
+
 // The close question of WM_CLOSE.
 constexpr const char* CLOSE_QUESTION = "确定要退出游戏吗？";
 constexpr const char* WINDOW_CAPTION = "Tovaline";

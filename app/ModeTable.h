@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/GameMode.h"
+#include "platform/Window.h"
 
 // After-frame work, in the order it runs.
 constexpr uint8_t AFTER_NONE = 0;
@@ -29,3 +30,8 @@ struct ModeInfo {
 
 // Any value, handled or not; values above MODE_LAST pause a frame.
 ModeInfo ModeInfoOf(GameMode mode);
+
+// Tests: runs this function as the handler of a mode (0 to MODE_LAST)
+// instead of the mode's own; null restores the mode's own handler.
+using ModeHandlerOverride = void (*)(platform::HWND window);
+void OverrideModeHandler(GameMode mode, ModeHandlerOverride handler);

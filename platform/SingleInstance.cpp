@@ -169,6 +169,8 @@ bool RequestRaise(const char* name, const char* className, const char* caption) 
         LocalRequests().push_back(request);
         return true;
     }
+    // Tests and tools never reach a game that runs beside them.
+    if (IsHeadless()) return false;
     return SendRequest(name, request);
 }
 
