@@ -22,6 +22,17 @@ constexpr FT_Int32 LOAD_FLAGS = FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT;
 // Dense ideographs that reach the top and bottom of the ideographic box.
 constexpr char32_t REFERENCE_IDEOGRAPHS[] = {0x56FD, 0x9F98, 0x6C49, 0x9B31, 0x5716, 0x9F49};
 
+// Where a narrow glyph goes in its full-width cell (spare: the cell's width
+// beyond the glyph's advance): opening quotes hug the text after them,
+// closing quotes the text before, everything else is centred.
+int NarrowGlyphShift(char32_t cp, int spare) {
+    switch (cp) {
+        case 0x2018: case 0x201C: return spare;  // ‘ “
+        case 0x2019: case 0x201D: return 0;      // ’ ”
+        default: return spare / 2;
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<CSizedFont> CSizedFont::Create(const SizedFontKey& key, int* error) {
@@ -180,7 +191,7 @@ CachedGlyph CSizedFont::Finish(CellBitmap& glyph, char32_t cp, bool doubleByte, 
     CachedGlyph g;
     g.present = true;
     if (doubleByte) {
-        if (advance < key_.emWidth) glyph.left += (key_.emWidth - advance) / 2;
+        if (advance < key_.emWidth) glyph.left += NarrowGlyphShift(cp, key_.emWidth - advance);
         advance = key_.emWidth;
     }
     bool halfWidth = !doubleByte && !IsFullWidth(advance);
