@@ -1,0 +1,286 @@
+// The Ogg Vorbis decoder over loose files and archive entries.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+
+#include "resource/PackStages.h"
+#include "sound/OggDecoder.h"
+#include "support/SoundTestKit.h"
+#include "tools/fixtures/PackdatWriter.h"
+
+namespace {
+
+// Decodes everything the decoder gives, in reads of `step` bytes.
+std::vector<int16_t> DecodeAll(COggDecoder& decoder, uint32_t step = 33076) {
+    std::vector<int16_t> out;
+    std::vector<uint8_t> chunk(step);
+    for (;;) {
+        uint32_t got = 0;
+        EXPECT_TRUE(decoder.Read(chunk.data(), step, &got));
+        const size_t at = out.size();
+        out.resize(at + got / 2);
+        std::memcpy(out.data() + at, chunk.data(), got);
+        if (got < step) break;
+    }
+    return out;
+}
+
+OggSpec Tone(int rate, int channels, uint32_t frames) {
+    OggSpec spec;
+    spec.rate = rate;
+    spec.channels = channels;
+    spec.frames = frames;
+    return spec;
+}
+
+struct FormatCase {
+    int rate;
+    int channels;
+    uint32_t frames;
+    uint16_t blockAlign;
+    uint32_t bytesPerSecond;
+    bool isLong;
+};
+
+class OggFormatTest : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(OggFormatTest, ReportsTheStreamAndDecodesItWhole) {
+    const FormatCase& c = GetParam();
+    CSoundFolder folder;
+    const auto ogg = WriteOggToMemory(Tone(c.rate, c.channels, c.frames));
+    folder.Write("se/tone.ogg", ogg);
+    COggDecoder decoder;
+    ASSERT_TRUE(decoder.Open(folder.EnginePath("se/tone.ogg")));
+    EXPECT_TRUE(decoder.IsOpen());
+    platform::WaveFormat format{};
+    decoder.GetFormat(&format);
+    EXPECT_EQ(format.formatTag, platform::WAVE_FORMAT_PCM);
+    EXPECT_EQ(format.channels, c.channels);
+    EXPECT_EQ(format.samplesPerSec, static_cast<uint32_t>(c.rate));
+    EXPECT_EQ(format.bitsPerSample, 16);
+    EXPECT_EQ(format.blockAlign, c.blockAlign);
+    EXPECT_EQ(format.avgBytesPerSec, c.bytesPerSecond);
+    EXPECT_EQ(decoder.GetTotalSamples(), c.frames) << "the stream's length is exact";
+    EXPECT_EQ(decoder.GetLoopStart(), 0u);
+    EXPECT_EQ(decoder.GetLoopEnd(), c.frames);
+    EXPECT_EQ(decoder.IsLong(), c.isLong);
+    EXPECT_NEAR(decoder.GetTotalTime(), static_cast<double>(c.frames) / c.rate, 1e-9);
+    EXPECT_FALSE(decoder.IsEnd());
+    EXPECT_EQ(DecodeAll(decoder), DecodeReference(ogg).samples);
+    EXPECT_TRUE(decoder.IsEnd());
+    EXPECT_EQ(decoder.Tell(), c.frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OggFormatTest,
+                         ::testing::Values(FormatCase{44100, 2, 44100, 4, 176400, false},
+                                           FormatCase{44100, 2, 44101, 4, 176400, true},
+                                           FormatCase{22050, 1, 11025, 2, 44100, false},
+                                           FormatCase{44100, 1, 2000, 2, 88200, false},
+                                           FormatCase{11025, 2, 30000, 4, 44100, false},
+                                           FormatCase{48000, 2, 50000, 4, 192000, true}));
+
+TEST(OggDecoderTest, SeekAndTellCountSamples) {
+    CSoundFolder folder;
+    const auto ogg = WriteOggToMemory(Tone(44100, 2, 20000));
+    folder.Write("a.ogg", ogg);
+    COggDecoder decoder;
+    ASSERT_TRUE(decoder.Open(folder.EnginePath("a.ogg")));
+    const auto whole = DecodeReference(ogg).samples;
+    ASSERT_TRUE(decoder.Seek(12345));
+    EXPECT_EQ(decoder.Tell(), 12345u);
+    const auto rest = DecodeAll(decoder);
+    ASSERT_EQ(rest.size(), whole.size() - 12345 * 2);
+    // Past the seek point vorbisfile decodes the same samples (to within the
+    // overlap rounding of its restart, which is exact for this stream).
+    EXPECT_TRUE(decoder.IsEnd());
+    ASSERT_TRUE(decoder.Seek(0));
+    EXPECT_FALSE(decoder.IsEnd()) << "a seek clears the end flag";
+    EXPECT_EQ(DecodeAll(decoder), whole);
+    ASSERT_TRUE(decoder.Seek(20000));
+    uint8_t byte4[4];
+    uint32_t got = 99;
+    EXPECT_TRUE(decoder.Read(byte4, 4, &got));
+    EXPECT_EQ(got, 0u);
+    EXPECT_TRUE(decoder.IsEnd());
+}
+
+TEST(OggDecoderTest, ReadsOnlyWholeFrames) {
+    CSoundFolder folder;
+    folder.Write("a.ogg", WriteOggToMemory(Tone(44100, 2, 1000)));
+    COggDecoder decoder;
+    ASSERT_TRUE(decoder.Open(folder.EnginePath("a.ogg")));
+    uint8_t buffer[16];
+    uint32_t got = 99;
+    EXPECT_TRUE(decoder.Read(buffer, 3, &got));
+    EXPECT_EQ(got, 0u);
+    EXPECT_FALSE(decoder.IsEnd()) << "asking for less than a frame is not the end";
+    EXPECT_TRUE(decoder.Read(buffer, 7, &got));
+    EXPECT_EQ(got, 4u);
+}
+
+TEST(OggDecoderTest, ASecondOpenFailsAndKeepsTheFirstStream) {
+    CSoundFolder folder;
+    const auto first = WriteOggToMemory(Tone(44100, 2, 3000));
+    folder.Write("a.ogg", first);
+    folder.Write("b.ogg", WriteOggToMemory(Tone(22050, 1, 5000)));
+    COggDecoder decoder;
+    ASSERT_TRUE(decoder.Open(folder.EnginePath("a.ogg")));
+    EXPECT_FALSE(decoder.Open(folder.EnginePath("b.ogg")));
+    EXPECT_EQ(decoder.GetTotalSamples(), 3000u);
+    EXPECT_EQ(DecodeAll(decoder), DecodeReference(first).samples);
+    decoder.Close();
+    EXPECT_FALSE(decoder.IsOpen());
+    EXPECT_FALSE(decoder.Read(nullptr, 0, nullptr));
+    EXPECT_EQ(decoder.GetTotalTime(), 0.0);
+    EXPECT_EQ(decoder.GetTimePosition(), 0.0);
+}
+
+TEST(OggDecoderTest, LoopCountBelowMinusOneIsRefused) {
+    COggDecoder decoder;
+    EXPECT_EQ(decoder.GetLoopCount(), 0);
+    EXPECT_TRUE(decoder.SetLoopCount(3));
+    EXPECT_FALSE(decoder.SetLoopCount(-2));
+    EXPECT_EQ(decoder.GetLoopCount(), 3);
+    EXPECT_TRUE(decoder.SetLoopCount(-1));
+    EXPECT_EQ(decoder.GetLoopCount(), -1);
+}
+
+TEST(OggDecoderTest, WhatIsNoOggVorbisStreamDoesNotOpen) {
+    CSoundFolder folder;
+    const auto ogg = WriteOggToMemory(Tone(44100, 2, 3000));
+    folder.Write("empty.ogg", {});
+    folder.Write("text.ogg", std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'});
+    folder.Write("head.ogg", std::vector<uint8_t>(ogg.begin(), ogg.begin() + 60));
+    for (const char* name : {"missing.ogg", "empty.ogg", "text.ogg", "head.ogg"}) {
+        COggDecoder decoder;
+        EXPECT_FALSE(decoder.Open(folder.EnginePath(name))) << name;
+        EXPECT_FALSE(decoder.IsOpen()) << name;
+    }
+    COggDecoder decoder;
+    EXPECT_FALSE(decoder.Open(""));
+}
+
+TEST(OggDecoderTest, ADamagedStreamEndsAtTheDamage) {
+    CSoundFolder folder;
+    auto ogg = WriteOggToMemory(Tone(44100, 2, 441000));
+    // Break the pages in the middle of the file; the last page (and with it
+    // the stated length) stays intact.
+    for (size_t i = ogg.size() / 3; i < ogg.size() / 2; ++i) ogg[i] ^= 0x5A;
+    folder.Write("broken.ogg", ogg);
+    COggDecoder decoder;
+    ASSERT_TRUE(decoder.Open(folder.EnginePath("broken.ogg")));
+    EXPECT_EQ(decoder.GetTotalSamples(), 441000u);
+    const auto got = DecodeAll(decoder);
+    EXPECT_TRUE(decoder.IsEnd());
+    EXPECT_LT(got.size(), 441000u * 2) << "decoding stops where the stream is broken";
+    EXPECT_GT(got.size(), 0u);
+}
+
+TEST(OggDecoderTest, ATruncatedFileDecodesWhatIsThere) {
+    CSoundFolder folder;
+    auto ogg = WriteOggToMemory(Tone(44100, 2, 441000));
+    ogg.resize(ogg.size() * 2 / 3);
+    folder.Write("cut.ogg", ogg);
+    COggDecoder decoder;
+    ASSERT_TRUE(decoder.Open(folder.EnginePath("cut.ogg")));
+    EXPECT_LT(decoder.GetTotalSamples(), 441000u);
+    EXPECT_GT(decoder.GetTotalSamples(), 100000u);
+    const auto got = DecodeAll(decoder);
+    EXPECT_TRUE(decoder.IsEnd());
+    EXPECT_LE(got.size(), size_t{decoder.GetTotalSamples()} * 2);
+}
+
+// The same stream loose and as an archive entry: between two other Ogg
+// entries, reserving more than it stores, and packed with stages.
+class OggArchiveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ogg = WriteOggToMemory(Tone(44100, 2, 30000));
+        other = WriteOggToMemory(Tone(22050, 1, 7000));
+        loose = DecodeLoose();
+    }
+
+    std::vector<int16_t> DecodeLoose() {
+        CSoundFolder folder;
+        folder.Write("se/x.ogg", ogg);
+        COggDecoder decoder;
+        EXPECT_TRUE(decoder.Open(folder.EnginePath("se/x.ogg")));
+        looseSeconds = decoder.GetTotalTime();
+        return DecodeAll(decoder);
+    }
+
+    std::vector<uint8_t> ogg;
+    std::vector<uint8_t> other;
+    std::vector<int16_t> loose;
+    double looseSeconds = 0;
+};
+
+TEST_F(OggArchiveTest, AnEntryDecodesLikeTheLooseFile) {
+    CSoundFolder folder;
+    CPackdatWriter writer;
+    writer.Add("before.ogg", other);
+    writer.Add("x.ogg", ogg).size = static_cast<uint32_t>(ogg.size() + 4096);  // reserves more than it stores
+    writer.Add("after.ogg", other);
+    folder.Write("se.dat", writer.Build());
+    COggDecoder decoder;
+    ASSERT_TRUE(decoder.Open(folder.EnginePath("se/x.ogg")));
+    EXPECT_EQ(decoder.GetTotalSamples(), 30000u) << "the entry after it is not a further link";
+    EXPECT_DOUBLE_EQ(decoder.GetTotalTime(), looseSeconds);
+    EXPECT_EQ(DecodeAll(decoder), loose);
+    // Seeking to the end lands at the entry's end, not the archive's.
+    ASSERT_TRUE(decoder.Seek(30000));
+    uint8_t frame[4];
+    uint32_t got = 9;
+    EXPECT_TRUE(decoder.Read(frame, 4, &got));
+    EXPECT_EQ(got, 0u);
+    ASSERT_TRUE(decoder.Seek(29000));
+    EXPECT_EQ(DecodeAll(decoder).size(), 1000u * 2);
+}
+
+TEST_F(OggArchiveTest, AnEntryInTheGameFoldersArchiveDecodesToo) {
+    CSoundFolder folder;
+    CPackdatWriter writer;
+    writer.Add("se\\x.ogg", ogg);
+    writer.Add("se\\y.ogg", other);
+    const auto archive = writer.Build();
+    std::ofstream(folder.Dir().parent_path() / "Game.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(archive.data()), static_cast<std::streamsize>(archive.size()));
+    COggDecoder decoder;
+    ASSERT_TRUE(decoder.Open(folder.EnginePath("se/x.ogg")));
+    EXPECT_EQ(DecodeAll(decoder), loose);
+}
+
+TEST_F(OggArchiveTest, APackedEntryIsUnpackedAndDecoded) {
+    for (uint32_t flags : {PACK_LZSS, PACK_SCRAMBLED | PACK_LZSS, PACK_BWT, PACK_RANGE}) {
+        CSoundFolder folder;
+        CPackdatWriter writer;
+        writer.Add("x.ogg", ogg, flags);
+        writer.Add("y.ogg", other);
+        folder.Write("se.dat", writer.Build());
+        COggDecoder decoder;
+        ASSERT_TRUE(decoder.Open(folder.EnginePath("se/x.ogg"))) << flags;
+        EXPECT_EQ(decoder.GetTotalSamples(), 30000u) << flags;
+        EXPECT_EQ(DecodeAll(decoder), loose) << flags;
+    }
+}
+
+TEST(OggEntryTest, AnEntryStoredShorterThanItsBytesEndsAtItsStoredSize) {
+    const auto ogg = WriteOggToMemory(Tone(44100, 2, 441000));
+    const auto whole = DecodeReference(ogg).samples;
+    CSoundFolder folder;
+    CPackdatWriter writer;
+    writer.Add("x.ogg", ogg).storedSize = static_cast<uint32_t>(ogg.size() / 2);
+    writer.Add("y.ogg", WriteOggToMemory(Tone(22050, 1, 7000)));
+    folder.Write("se.dat", writer.Build());
+    COggDecoder decoder;
+    ASSERT_TRUE(decoder.Open(folder.EnginePath("se/x.ogg")));
+    EXPECT_LT(decoder.GetTotalSamples(), 441000u / 2);
+    const auto got = DecodeAll(decoder);
+    EXPECT_LE(got.size(), size_t{decoder.GetTotalSamples()} * 2);
+    EXPECT_GT(got.size(), 0u);
+    EXPECT_TRUE(std::equal(got.begin(), got.end(), whole.begin()));
+}
+
+}  // namespace
