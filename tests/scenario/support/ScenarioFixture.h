@@ -14,6 +14,8 @@
 #include "app/App.h"
 #include "app/ConfigData.h"
 #include "app/Mouse.h"
+#include "graphics/Dib.h"
+#include "platform/MessageBox.h"
 #include "platform/Platform.h"
 #include "platform/headless/Clock.h"
 #include "platform/headless/Dialogs.h"
