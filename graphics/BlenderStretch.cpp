@@ -1,0 +1,360 @@
+// The stretched operations of the blend library: nearest-neighbour additive
+// stretches and the smooth (bilinear) stretches of the zooms.
+//
+// The destination is clipped to the 800x600 screen area and to the
+// destination picture; a destination starting left of or above 0 skips
+// its first positions with the blit set-up's stepping.  Every position is
+// worked out once per call for each column and each row, so the pixel
+// loops do no stepping and no division: the smooth stretch divides by the
+// destination size through an exact reciprocal.
+#include <algorithm>
+#include <vector>
+
+#include "graphics/Blender.h"
+#include "graphics/Dib.h"
+
+namespace {
+
+constexpr int SCREEN_WIDTH = 800;
+constexpr int SCREEN_HEIGHT = 600;
+
+int Coord16(int v) { return static_cast<int16_t>(v); }
+uint32_t Level16(int v) { return static_cast<uint32_t>(v) & 0xFFFF; }
+uint32_t Channel(uint32_t p, int c) { return (p >> (8 * c)) & 0xFF; }
+
+// One axis of a stretch: the destination run that is drawn and the source
+// position (with interpolation weights) of each of its positions.
+struct StretchAxis {
+    int first = 0;  // first destination position drawn
+    int count = 0;  // positions drawn
+    std::vector<int32_t> pos;   // source position, held inside the picture
+    std::vector<int32_t> next;  // the position after it, held inside the picture
+    std::vector<int32_t> nextWeight;
+    std::vector<int32_t> curWeight;
+};
+
+// Clips one axis: start d and size ds on the destination (limited by the
+// screen and the destination picture), source start s and size ss.  Gives
+// the skipped count's error (the set-up's e) and moves s.
+struct AxisStart {
+    int64_t first;
+    int64_t count;
+    int64_t srcStart;
+    int64_t error;  // initial error E: -ds when nothing is skipped
+};
+
+AxisStart StartAxis(int d, int ds, int s, int ss, int limit)
+{
+    AxisStart a{d, ds, s, -int64_t{ds}};
+    if (d < 0) {
+        const int64_t k = -int64_t{d};
+        const int64_t e = k * ss - ds;
+        if (e > 0) {
+            const int64_t advance = e / ds + 1;
+            a.srcStart += advance;
+            a.error = e - int64_t{ds} * advance;
+        } else {
+            a.error = e;
+        }
+        a.first = 0;
+    }
+    a.count = std::min<int64_t>(ds - (a.first - d), limit - a.first);
+    return a;
+}
+
+// Nearest-neighbour positions: error from E - 1, plus R after each
+// position; Q + 1 on a non-negative error (minus ds), else Q.
+void NearestPositions(StretchAxis& axis, const AxisStart& a, int ds, int ss)
+{
+    const int64_t q = ss / ds;
+    const int64_t r = ss % ds;
+    int64_t err = a.error - 1;
+    int64_t p = a.srcStart;
+    axis.pos.resize(static_cast<size_t>(axis.count));
+    for (int i = 0; i < axis.count; ++i) {
+        axis.pos[i] = static_cast<int32_t>(p);
+        err += r;
+        if (err >= 0) {
+            err -= ds;
+            p += q + 1;
+        } else {
+            p += q;
+        }
+    }
+}
+
+// Smooth positions: weights of the next and the current source position
+// that sum to ds, stepped ahead of the nearest positions by one remainder.
+// Positions past the source picture take its last pixel.
+void SmoothPositions(StretchAxis& axis, const AxisStart& a, int ds, int ss, int srcLimit)
+{
+    const int64_t q = ss / ds;
+    const int64_t r = ss % ds;
+    int64_t u = ds + a.error - 1;
+    int64_t w = 1 - a.error;
+    int64_t x = a.error + r - 1;
+    int64_t p = a.srcStart;
+    const size_t n = static_cast<size_t>(axis.count);
+    axis.pos.resize(n);
+    axis.next.resize(n);
+    axis.nextWeight.resize(n);
+    axis.curWeight.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        axis.pos[i] = static_cast<int32_t>(std::min<int64_t>(p, srcLimit - 1));
+        axis.next[i] = static_cast<int32_t>(std::min<int64_t>(p + 1, srcLimit - 1));
+        axis.nextWeight[i] = static_cast<int32_t>(u);
+        axis.curWeight[i] = static_cast<int32_t>(w);
+        x += r;
+        if (x < 0) {
+            p += q;
+            u += r;
+            w -= r;
+        } else {
+            p += q + 1;
+            u += r - ds;
+            w += ds - r;
+            x -= ds;
+        }
+    }
+}
+
+// The set-up common to all stretched operations.  False when nothing is to
+// be drawn.
+struct StretchJob {
+    StretchAxis cols;
+    StretchAxis rows;
+};
+
+bool PrepareStretch(const CDib* dst, const CDib* src, int dx, int dy, int dw, int dh, int sx, int sy, int sw,
+                    int sh, bool smooth, StretchJob* job)
+{
+    if (dst == nullptr || src == nullptr || dst->GetBits() == nullptr || src->GetBits() == nullptr) {
+        return false;
+    }
+    // The source rectangle must lie inside the source picture.
+    if (sw <= 0 || sh <= 0 || sx < 0 || sy < 0 || sx + sw > src->GetWidth() || sy + sh > src->GetHeight()) {
+        return false;
+    }
+    const AxisStart ax = StartAxis(dx, dw, sx, sw, std::min(SCREEN_WIDTH, dst->GetWidth()));
+    const AxisStart ay = StartAxis(dy, dh, sy, sh, std::min(SCREEN_HEIGHT, dst->GetHeight()));
+    if (ax.count <= 0 || ay.count <= 0) {
+        return false;
+    }
+    job->cols.first = static_cast<int>(ax.first);
+    job->cols.count = static_cast<int>(ax.count);
+    job->rows.first = static_cast<int>(ay.first);
+    job->rows.count = static_cast<int>(ay.count);
+    if (smooth) {
+        SmoothPositions(job->cols, ax, dw, sw, src->GetWidth());
+        SmoothPositions(job->rows, ay, dh, sh, src->GetHeight());
+    } else {
+        NearestPositions(job->cols, ax, dw, sw);
+        NearestPositions(job->rows, ay, dh, sh);
+    }
+    return true;
+}
+
+template <class Fn>
+void ForEachNearest(CDib* dst, const CDib* src, const StretchJob& job, Fn fn)
+{
+    for (int j = 0; j < job.rows.count; ++j) {
+        uint32_t* d = reinterpret_cast<uint32_t*>(dst->GetPixelAddress(job.cols.first, job.rows.first + j));
+        uint32_t* s = reinterpret_cast<uint32_t*>(src->GetPixelAddress(0, job.rows.pos[j]));
+        for (int i = 0; i < job.cols.count; ++i) {
+            fn(d[i], s[job.cols.pos[i]]);
+        }
+    }
+}
+
+// floor(n / size) for 0 <= n <= 255 * size and size below 2^15, as a
+// multiplication: with m = floor(2^40 / size) + 1 the error stays below
+// 1 / size.
+struct Reciprocal {
+    explicit Reciprocal(int size) : m((uint64_t{1} << 40) / static_cast<uint64_t>(size) + 1) {}
+    uint32_t Divide(int64_t n) const
+    {
+        if (n <= 0) {
+            return 0;
+        }
+        return static_cast<uint32_t>((static_cast<uint64_t>(n) * m) >> 40);
+    }
+    uint64_t m;
+};
+
+uint32_t Clamp255(uint32_t v) { return v > 255 ? 255 : v; }
+
+// One source row interpolated across: H for each drawn column, as
+// 0x00RRGGBB.
+void InterpolateRow(const uint32_t* srow, const StretchAxis& cols, const Reciprocal& div, uint32_t* out)
+{
+    for (int i = 0; i < cols.count; ++i) {
+        const uint32_t cur = srow[cols.pos[i]];
+        const int64_t u = cols.nextWeight[i];
+        if (u <= 0) {
+            out[i] = cur & 0x00FFFFFF;
+            continue;
+        }
+        const uint32_t nxt = srow[cols.next[i]];
+        const int64_t w = cols.curWeight[i];
+        uint32_t v = 0;
+        for (int c = 0; c < 3; ++c) {
+            v |= Clamp255(div.Divide(u * Channel(nxt, c) + w * Channel(cur, c))) << (8 * c);
+        }
+        out[i] = v;
+    }
+}
+
+// The interpolated rows of the smooth stretch, handed to `put` one
+// destination row at a time.  Interpolated source rows are kept while
+// consecutive destination rows use them.
+template <class Put>
+void SmoothStretch(CDib* dst, const CDib* src, const StretchJob& job, int dw, int dh, Put put)
+{
+    const Reciprocal divX(dw);
+    const Reciprocal divY(dh);
+    const int n = job.cols.count;
+    // Slot 0 holds the interpolated current source row, slot 1 the next.
+    std::vector<uint32_t> cache[2] = {std::vector<uint32_t>(n), std::vector<uint32_t>(n)};
+    int cachedRow[2] = {-1, -1};
+    auto swapSlots = [&] {
+        std::swap(cache[0], cache[1]);
+        std::swap(cachedRow[0], cachedRow[1]);
+    };
+    auto fill = [&](int slot, int sy) {
+        InterpolateRow(reinterpret_cast<const uint32_t*>(src->GetPixelAddress(0, sy)), job.cols, divX,
+                       cache[slot].data());
+        cachedRow[slot] = sy;
+    };
+    std::vector<uint32_t> value(n);
+    for (int j = 0; j < job.rows.count; ++j) {
+        const int row = job.rows.pos[j];
+        const int nextRow = job.rows.next[j];
+        const int64_t nWeight = job.rows.nextWeight[j];
+        if (cachedRow[0] != row) {
+            if (cachedRow[1] == row || cachedRow[0] == nextRow) {
+                swapSlots();
+            }
+            if (cachedRow[0] != row) {
+                fill(0, row);
+            }
+        }
+        const uint32_t* cur = cache[0].data();
+        if (nWeight <= 0) {
+            std::copy(cur, cur + n, value.begin());
+        } else {
+            if (cachedRow[1] != nextRow) {
+                fill(1, nextRow);
+            }
+            const uint32_t* nxt = cache[1].data();
+            const int64_t oWeight = job.rows.curWeight[j];
+            for (int i = 0; i < n; ++i) {
+                uint32_t v = 0;
+                for (int c = 0; c < 3; ++c) {
+                    v |= Clamp255(divY.Divide(oWeight * Channel(cur[i], c) + nWeight * Channel(nxt[i], c)))
+                         << (8 * c);
+                }
+                value[i] = v;
+            }
+        }
+        put(reinterpret_cast<uint32_t*>(dst->GetPixelAddress(job.cols.first, job.rows.first + j)), value.data(), n);
+    }
+}
+
+}  // namespace
+
+bool CBlender::StretchAddRect(CDib* dst, int dx, int dy, int dw, int dh, CDib* src, int sx, int sy, int sw, int sh,
+                              int level)
+{
+    if (Level16(level) == 0 || Coord16(dw) <= 0 || Coord16(dh) <= 0) {
+        return false;
+    }
+    StretchJob job;
+    if (!PrepareStretch(dst, src, Coord16(dx), Coord16(dy), Coord16(dw), Coord16(dh), Coord16(sx), Coord16(sy),
+                        Coord16(sw), Coord16(sh), false, &job)) {
+        return true;
+    }
+    ForEachNearest(dst, src, job, [](uint32_t& d, uint32_t& s) {
+        const uint32_t sv = s;
+        const uint32_t dv = d;
+        s = sv & 0x00FFFFFF;
+        uint32_t out = 0;
+        for (int c = 0; c < 3; ++c) {
+            out |= Clamp255(Channel(dv, c) + Channel(sv, c)) << (8 * c);
+        }
+        d = out;
+    });
+    return true;
+}
+
+bool CBlender::StretchAddAlphaRect(CDib* dst, int dx, int dy, int dw, int dh, const CDib* src, int sx, int sy,
+                                   int sw, int sh, int level)
+{
+    const uint32_t l = Level16(level);
+    if (l == 0 || Coord16(dw) <= 0 || Coord16(dh) <= 0) {
+        return false;
+    }
+    StretchJob job;
+    if (!PrepareStretch(dst, src, Coord16(dx), Coord16(dy), Coord16(dw), Coord16(dh), Coord16(sx), Coord16(sy),
+                        Coord16(sw), Coord16(sh), false, &job)) {
+        return true;
+    }
+    ForEachNearest(dst, src, job, [l](uint32_t& d, uint32_t s) {
+        const uint32_t a = s >> 24;
+        if (a == 0) {
+            return;
+        }
+        const uint32_t dv = d;
+        uint32_t out = 0;
+        for (int c = 0; c < 3; ++c) {
+            const uint32_t weighted = (Channel(s, c) * a) >> 8;
+            out |= Clamp255(Channel(dv, c) + ((l * weighted) >> 8)) << (8 * c);
+        }
+        d = out;
+    });
+    return true;
+}
+
+bool CBlender::StretchSmoothRect(CDib* dst, int dx, int dy, int dw, int dh, const CDib* src, int sx, int sy, int sw,
+                                 int sh, int level)
+{
+    if (Level16(level) == 0 || Coord16(dw) <= 0 || Coord16(dh) <= 0) {
+        return false;
+    }
+    StretchJob job;
+    if (!PrepareStretch(dst, src, Coord16(dx), Coord16(dy), Coord16(dw), Coord16(dh), Coord16(sx), Coord16(sy),
+                        Coord16(sw), Coord16(sh), true, &job)) {
+        return true;
+    }
+    SmoothStretch(dst, src, job, Coord16(dw), Coord16(dh), [](uint32_t* d, const uint32_t* v, int n) {
+        for (int i = 0; i < n; ++i) {
+            d[i] = (d[i] & 0xFF000000) | v[i];
+        }
+    });
+    return true;
+}
+
+bool CBlender::StretchSmoothBlendRect(CDib* dst, int dx, int dy, int dw, int dh, const CDib* src, int sx, int sy,
+                                      int sw, int sh, int level)
+{
+    uint32_t l = Level16(level);
+    if (l == 0 || Coord16(dw) <= 0 || Coord16(dh) <= 0) {
+        return false;
+    }
+    // Levels above 255 would give the destination a negative weight.
+    l = std::min(l, 255u);
+    StretchJob job;
+    if (!PrepareStretch(dst, src, Coord16(dx), Coord16(dy), Coord16(dw), Coord16(dh), Coord16(sx), Coord16(sy),
+                        Coord16(sw), Coord16(sh), true, &job)) {
+        return true;
+    }
+    SmoothStretch(dst, src, job, Coord16(dw), Coord16(dh), [l](uint32_t* d, const uint32_t* v, int n) {
+        for (int i = 0; i < n; ++i) {
+            uint32_t out = 0;
+            for (int c = 0; c < 3; ++c) {
+                out |= ((Channel(d[i], c) * (255 - l) + l * Channel(v[i], c)) >> 8) << (8 * c);
+            }
+            d[i] = out;
+        }
+    });
+    return true;
+}
