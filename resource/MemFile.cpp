@@ -51,6 +51,8 @@ uint32_t CMemFile::Seek(int32_t offset, int origin) {
         target = offset;
     } else if (origin == 1) {
         target = static_cast<int64_t>(position) + offset;
+    } else if (origin == 2) {
+        target = static_cast<int64_t>(size) + offset;
     }
     position = static_cast<uint32_t>(std::clamp<int64_t>(target, 0, size));
     return position;

@@ -51,8 +51,9 @@ public:
     void Close() override;
     // Copies min(length, size - position) bytes; 0 for a null destination.
     int Read(void* dst, uint32_t length, uint32_t* count) override;
-    // Origin 0 (from the start) or 1 (from the position); the position is
-    // kept between 0 and the size.  Returns the new position.
+    // Origin 0 (from the start), 1 (from the position) or 2 (from the end);
+    // the position is kept between 0 and the size.  Returns the new
+    // position; another origin leaves it as it is.
     uint32_t Seek(int32_t offset, int origin) override;
 
 private:

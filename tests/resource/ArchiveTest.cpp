@@ -228,6 +228,11 @@ TEST(MemFileTest, ReadAndSeekStayInsideTheData) {
     EXPECT_EQ(file.Seek(100, 1), 6u);
     EXPECT_EQ(file.Seek(-100, 1), 0u);
     EXPECT_EQ(file.Seek(100, 0), 6u);
+    EXPECT_EQ(file.Seek(-2, 2), 4u);
+    EXPECT_EQ(file.Seek(1, 7), 4u);
+    EXPECT_EQ(file.Seek(0, 0), 0u);
+    EXPECT_EQ(file.Seek(-1, 0), 0u);
+    EXPECT_EQ(file.Seek(100, 0), 6u);
     EXPECT_EQ(file.Read(buffer, 1, nullptr), 1);
     file.Close();
     EXPECT_EQ(file.GetData(), nullptr);
