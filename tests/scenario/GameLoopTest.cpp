@@ -1,0 +1,93 @@
+// The interpreter inside the running game: the headless game driver turns
+// the real message loop and the frame loop's mode table.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/App.h"
+#include "scenario/Scenario.h"
+#include "tests/scenario/support/EveryOpcode.h"
+#include "tools/fixtures/ScriptAssembler.h"
+#include "tools/harness/GameDriver.h"
+
+namespace {
+
+class GameLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = std::filesystem::temp_directory_path() /
+              ("vn-gameloop-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "patch1");
+    }
+    void TearDown() override
+    {
+        driver.Shutdown();
+        std::filesystem::remove_all(dir);
+    }
+    void WriteScript(const std::string& name, const std::string& source)
+    {
+        const std::vector<uint8_t> bytes = vnasm::AssembleScriptFile(source);
+        std::ofstream out(dir / "patch1" / name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    // Starts the game and puts the story at the script's start, as the
+    // title menu does.
+    void StartStory(const char* name)
+    {
+        ASSERT_TRUE(driver.Start(dir.string()));
+        ASSERT_NE(g_scenario, nullptr);
+        g_scenario->LoadScript(name);
+        g_app->mode = MODE_SCRIPT;
+    }
+
+    std::filesystem::path dir;
+    CGameDriver driver;
+};
+
+TEST_F(GameLoopTest, OneInstructionPerFrame)
+{
+    WriteScript("start.s", "set_var 0 1\nset_var 1 1\nset_var 2 1\nend\n");
+    StartStory("start.s");
+    driver.RunFrames(1);
+    EXPECT_EQ(g_scenario->vars[0], 1);
+    EXPECT_EQ(g_scenario->vars[1], 0);
+    driver.RunFrames(1);
+    EXPECT_EQ(g_scenario->vars[1], 1);
+    EXPECT_EQ(g_scenario->vars[2], 0);
+    driver.RunFrames(2);
+    EXPECT_EQ(driver.Mode(), MODE_TITLE);
+}
+
+// Every instruction (the ones that change the course left out) runs in the
+// frame loop; the modes they start hand back to the script.
+TEST_F(GameLoopTest, EveryInstructionRunsThrough)
+{
+    WriteScript("all.s", EveryOpcodeSource(true) + "    next_script \"last.s\"\n");
+    WriteScript("last.s", "set_var 9 99\nend\n");
+    StartStory("all.s");
+    for (int frame = 0; frame < 5000 && driver.Mode() != MODE_TITLE; ++frame) {
+        if (driver.Mode() == MODE_WAIT_CLICK) driver.Click(400, 300);
+        driver.RunFrames(1);
+    }
+    ASSERT_EQ(driver.Mode(), MODE_TITLE);
+    EXPECT_EQ(g_scenario->vars[9], 99);
+    EXPECT_TRUE(driver.MessageBoxes().empty());
+}
+
+TEST_F(GameLoopTest, BrokenScriptIsReportedOnce)
+{
+    WriteScript("start.s", "set_var 0 1\njump 5000\n");
+    StartStory("start.s");
+    driver.RunFrames(30);
+    const auto boxes = driver.MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Erorr");
+    EXPECT_EQ(boxes[0].text, "Not Found ScrNo\n[      13][0x000008]");
+    EXPECT_NE(driver.Mode(), MODE_SCRIPT);
+}
+
+}  // namespace
