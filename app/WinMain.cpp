@@ -16,11 +16,12 @@ namespace {
 // exactly one runs.
 bool TakeInstanceGuard() {
     bool alreadyRunning = false;
-    g_instanceMutex = AcquireInstanceMutex(INSTANCE_MUTEX_NAME, &alreadyRunning);
+    CInstanceMutex* guard = AcquireInstanceMutex(INSTANCE_MUTEX_NAME, &alreadyRunning);
     if (alreadyRunning) {
         RequestRaise(INSTANCE_MUTEX_NAME, WINDOW_CLASS_NAME, WINDOW_CAPTION);
         return false;
     }
+    g_instanceMutex = guard;
     return true;
 }
 
