@@ -125,7 +125,7 @@ void SoundTest::TearDown() {
     platform::headless::SetAudioDeviceAvailable(true);
 }
 
-std::vector<int16_t> SoundTest::Captured(size_t from, size_t frames) {
+std::vector<int16_t> Captured(size_t from, size_t frames) {
     const std::vector<int16_t> all = platform::headless::CapturedAudio();
     const size_t begin = std::min(all.size(), from * 2);
     const size_t end = std::min(all.size(), (from + frames) * 2);
@@ -133,7 +133,7 @@ std::vector<int16_t> SoundTest::Captured(size_t from, size_t frames) {
                                 all.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
-std::vector<int16_t> SoundTest::AsStereo(const Pcm& pcm) {
+std::vector<int16_t> AsStereo(const Pcm& pcm) {
     if (pcm.channels == 2) return pcm.samples;
     std::vector<int16_t> stereo;
     for (int16_t s : pcm.samples) {

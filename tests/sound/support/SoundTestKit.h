@@ -55,8 +55,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The captured stereo samples from frame `from` on, `frames` long.
-    static std::vector<int16_t> Captured(size_t from, size_t frames);
-    // Expands mono reference PCM to the stereo the mixer makes of it.
-    static std::vector<int16_t> AsStereo(const Pcm& pcm);
 };
+
+// The captured stereo samples from frame `from` on, at most `frames` long.
+std::vector<int16_t> Captured(size_t from, size_t frames);
+// Mono reference PCM as the stereo the mixer makes of it.
+std::vector<int16_t> AsStereo(const Pcm& pcm);
