@@ -25,6 +25,24 @@ int FinishingCopy(CDib* dst, int x, int y, const CDib* newPic, int sx, int sy, i
     return CDib::CopyRect(dst, x, y, newPic, sx, sy, w, h) ? 1 : 0;
 }
 
+// The blend of the cross-fade in one pass, when the destination rectangle
+// cut to the destination picture (the source cut by the same amounts, as
+// the blits cut it) reads inside both the old and the new picture and no
+// picture is the destination itself.  False when it drew nothing.
+bool CrossFadeInOnePass(CDib* dst, const CDib* newPic, const CDib* oldPic, int x, int y, int sx, int sy, int w, int h,
+                        int progress) {
+    if (dst == newPic || dst == oldPic || w <= 0 || h <= 0) return false;
+    const EffectView destination[] = {{dst, x, y}};
+    const EffectClip c = ClipEffectArea(w, h, destination, 1);
+    if (c.Empty()) return false;
+    const EffectView sources[] = {{newPic, sx + c.left, sy + c.top}, {oldPic, sx + c.left, sy + c.top}};
+    const EffectClip s = ClipEffectArea(c.Width(), c.Height(), sources, 2);
+    if (s.left != 0 || s.top != 0 || s.Width() != c.Width() || s.Height() != c.Height()) return false;
+    CrossFadeArea(PlaneAt(dst, x + c.left, y + c.top), PlaneAt(newPic, sx + c.left, sy + c.top),
+                  PlaneAt(oldPic, sx + c.left, sy + c.top), c.Width(), c.Height(), progress);
+    return true;
+}
+
 // The interlaced effects move every second row of the rectangle, starting
 // at row 0 or 1 of the pictures (the new picture's row parity) whatever y
 // says; each call flips the parity so the next step moves the other rows.
@@ -46,13 +64,20 @@ EffectPlane EveryOtherRow(EffectPlane plane) { return {plane.first, plane.pitch 
 
 }  // namespace
 
-// Effect 0: the old picture with the new one blended over it.
+// Effect 0: the old picture with the new one blended over it, as the
+// destination's CrossFadeRect draws it: the old rectangle copied, then the
+// new one blended over it.  Where both copies would draw the whole cut
+// rectangle (always so in the game's full-screen fades) the two passes are
+// done as one, with the same bytes; every other case goes through the
+// rectangle operation itself.
 VN_EFFECT_ROUTINE(DrawCrossFade) {
     (void)flag;
     if (!dst || !newPic || !oldPic) return 0;
     if (progress < 0) return 1;
     if (progress >= EFFECT_PROGRESS_END) return FinishingCopy(dst, x, y, newPic, sx, sy, w, h);
-    dst->CrossFadeRect(oldPic, x, y, newPic, sx, sy, w, h, progress);
+    if (progress == 0) return 0;
+    if (!CrossFadeInOnePass(dst, newPic, oldPic, x, y, sx, sy, w, h, progress))
+        dst->CrossFadeRect(oldPic, x, y, newPic, sx, sy, w, h, progress);
     return 0;
 }
 

@@ -25,6 +25,21 @@ uint8_t* Row(EffectPlane plane, int j) { return plane.first + plane.pitch * j; }
 
 }  // namespace
 
+void CrossFadeAreaC(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, int w, int h, int p) {
+    for (int j = 0; j < h; ++j) {
+        uint8_t* d = Row(dst, j);
+        const uint8_t* n = Row(newPic, j);
+        const uint8_t* o = Row(oldPic, j);
+        for (int i = 0; i < w * PIXEL_BYTES; i += PIXEL_BYTES) {
+            for (int c = 0; c < CHANNELS; ++c) {
+                const int v = ((n[i + c] * p) >> 8) + ((o[i + c] * (255 - p)) >> 8);
+                d[i + c] = static_cast<uint8_t>(v > 255 ? 255 : v);
+            }
+            d[i + 3] = 0;
+        }
+    }
+}
+
 void CrossFadeOffsetAreaC(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, int w, int h, int p) {
     uint8_t a[256];
     uint8_t b[256];

@@ -80,39 +80,55 @@ struct Pictures {
     Image dst, newPic, oldPic;
 };
 
-// The opaque rectangle copy: the destination rectangle is cut to the
-// destination and the source by the same amounts; a source rectangle that
-// then reaches outside the source copies nothing at all.
+// The rectangle operations cut the destination rectangle to the
+// destination picture and the source rectangle by the same amounts; a
+// source rectangle that then reaches outside its picture draws nothing.
+struct Cut {
+    int left, top, right, bottom;  // in the destination
+    int sl, st;                    // the source's top-left
+    bool Empty() const { return left >= right || top >= bottom; }
+};
+
+Cut CutRect(const Image& dst, int dx, int dy, int sx, int sy, int w, int h) {
+    Cut c{dx, dy, dx + w, dy + h, sx, sy};
+    if (c.left < 0) { c.sl -= c.left; c.left = 0; }
+    if (c.top < 0) { c.st -= c.top; c.top = 0; }
+    c.right = std::min(c.right, dst.w);
+    c.bottom = std::min(c.bottom, dst.h);
+    return c;
+}
+
+bool SourceInside(const Cut& c, const Image& src) {
+    return c.sl >= 0 && c.st >= 0 && c.sl + (c.right - c.left) <= src.w && c.st + (c.bottom - c.top) <= src.h;
+}
+
 int ModelCopyRect(Image& dst, int dx, int dy, const Image& src, int sx, int sy, int w, int h) {
-    int left = dx, top = dy, right = dx + w, bottom = dy + h;
-    int sl = sx, st = sy;
-    if (left < 0) { sl -= left; left = 0; }
-    if (top < 0) { st -= top; top = 0; }
-    right = std::min(right, dst.w);
-    bottom = std::min(bottom, dst.h);
-    if (left >= right || top >= bottom) return 1;
-    if (sl < 0 || st < 0 || sl + (right - left) > src.w || st + (bottom - top) > src.h) return 1;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) dst.At(x, y) = src.At(sl + x - left, st + y - top);
+    const Cut c = CutRect(dst, dx, dy, sx, sy, w, h);
+    if (c.Empty() || !SourceInside(c, src)) return 1;
+    for (int y = c.top; y < c.bottom; ++y)
+        for (int x = c.left; x < c.right; ++x) dst.At(x, y) = src.At(c.sl + x - c.left, c.st + y - c.top);
     return 1;
 }
 
 // One colour byte of the cross-fade blend: new*p/256 + old*(255 - p)/256, capped.
 int CrossFadeChannel(int n, int o, int p) { return std::min(255, n * p / 256 + o * (255 - p) / 256); }
 
-// Effect 0: the old and new rectangles at (sx, sy), drawn at (x, y).
+// Effect 0: the old rectangle at (sx, sy) copied to (x, y), then the new
+// one blended over it with alpha 0; each of the two follows the cut.
 int ModelCrossFade(Pictures& s, const Call& c) {
     if (c.progress < 0) return 1;
     if (c.progress == 0) return 0;
     if (c.progress >= 256) return ModelCopyRect(s.dst, c.x, c.y, s.newPic, c.sx, c.sy, c.w, c.h);
-    // The rectangles of this table lie inside all pictures.
-    for (int j = 0; j < c.h; ++j)
-        for (int i = 0; i < c.w; ++i) {
-            const uint32_t n = s.newPic.At(c.sx + i, c.sy + j);
-            const uint32_t o = s.oldPic.At(c.sx + i, c.sy + j);
-            s.dst.At(c.x + i, c.y + j) = Pack(CrossFadeChannel(Channel(n, 0), Channel(o, 0), c.progress),
-                                              CrossFadeChannel(Channel(n, 1), Channel(o, 1), c.progress),
-                                              CrossFadeChannel(Channel(n, 2), Channel(o, 2), c.progress), 0);
+    ModelCopyRect(s.dst, c.x, c.y, s.oldPic, c.sx, c.sy, c.w, c.h);
+    const Cut cut = CutRect(s.dst, c.x, c.y, c.sx, c.sy, c.w, c.h);
+    if (cut.Empty() || !SourceInside(cut, s.newPic)) return 0;
+    for (int y = cut.top; y < cut.bottom; ++y)
+        for (int x = cut.left; x < cut.right; ++x) {
+            const uint32_t n = s.newPic.At(cut.sl + x - cut.left, cut.st + y - cut.top);
+            const uint32_t d = s.dst.At(x, y);
+            s.dst.At(x, y) = Pack(CrossFadeChannel(Channel(n, 0), Channel(d, 0), c.progress),
+                                  CrossFadeChannel(Channel(n, 1), Channel(d, 1), c.progress),
+                                  CrossFadeChannel(Channel(n, 2), Channel(d, 2), c.progress), 0);
         }
     return 0;
 }
@@ -223,9 +239,10 @@ int ModelFadeViaGrey(Pictures& s, const Call& c) {
 struct Case {
     const char* name;
     int effect;
-    int dstW, dstH, newW, newH;  // the old picture has the destination's size
+    int dstW, dstH, newW, newH;
     Call call;
     bool withOld;
+    int oldW = 0, oldH = 0;  // 0: the destination's size
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -252,7 +269,7 @@ TEST_P(EffectCrossFadeTable, MatchesTheFormula) {
         for (int progress : PROGRESSES) {
             auto dst = MakePicture(k.dstW, k.dstH, DstPixel);
             auto newPic = MakePicture(k.newW, k.newH, NewPixel);
-            auto oldPic = MakePicture(k.dstW, k.dstH, OldPixel);
+            auto oldPic = MakePicture(k.oldW ? k.oldW : k.dstW, k.oldH ? k.oldH : k.dstH, OldPixel);
             newPic->rowParity = parity;
             Call c = k.call;
             c.progress = progress;
@@ -278,6 +295,9 @@ TEST_P(EffectCrossFadeTable, MatchesTheFormula) {
 const Case CASES[] = {
     {"CrossFadeInside", EFFECT_CROSSFADE, 8, 6, 8, 6, {1, 2, 2, 1, 4, 3, 0}, true},
     {"CrossFadeWhole", EFFECT_CROSSFADE, 8, 6, 8, 6, {0, 0, 0, 0, 8, 6, 0}, true},
+    {"CrossFadeCutByDestination", EFFECT_CROSSFADE, 6, 5, 12, 10, {-2, -1, 3, 2, 9, 7, 0}, true, 12, 10},
+    {"CrossFadeOldTooSmall", EFFECT_CROSSFADE, 8, 6, 8, 6, {0, 0, 0, 0, 8, 6, 0}, true, 4, 4},
+    {"CrossFadeNewTooSmall", EFFECT_CROSSFADE, 8, 6, 4, 4, {1, 0, 0, 0, 7, 6, 0}, true},
     {"CrossFadeOffsetInside", EFFECT_CROSSFADE_OFFSET, 8, 6, 10, 9, {1, 2, 3, 4, 5, 3, 0}, true},
     {"CrossFadeOffsetNoOld", EFFECT_CROSSFADE_OFFSET, 8, 6, 10, 9, {0, 1, 2, 0, 7, 5, 0}, false},
     {"CrossFadeOffsetPastEdges", EFFECT_CROSSFADE_OFFSET, 8, 6, 5, 4, {-2, -1, -3, 1, 20, 20, 0}, true},

@@ -1,5 +1,5 @@
-// The SSE2 effect kernels held to their plain models byte for byte: random
-// pictures, every width from 1 to 17, odd starting offsets, in-place old
+// The SSE2 and AVX2 effect kernels held to their plain models byte for byte: random
+// pictures, every width from 1 to 33, odd starting offsets, in-place old
 // planes and the progress values at the edges of each kernel's range.
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int MAX_WIDTH = 17;
+constexpr int MAX_WIDTH = 33;  // several whole AVX2 groups and every tail
 constexpr int ROWS = 3;
 constexpr int MARGIN = 3;  // pixels before the area in each row (odd offsets)
 constexpr int PITCH_PIXELS = MAX_WIDTH + 2 * MARGIN;
@@ -40,7 +40,7 @@ const int LEVELS[] = {-65536, -1, 0, 1, 2, 3, 31, 32, 64, 103, 104, 127, 128, 12
                       254,    255, 256, 257, 258, 300, 511, 65535, 65536};
 
 // The kinds of kernel with their common call shape: dst, new, old, mask.
-enum class Kind { CrossFadeOffset, InterlaceFade, InterlaceInvert, Dither, FadeViaGrey, MaskWipe, MaskFade };
+enum class Kind { CrossFade, CrossFadeOffset, InterlaceFade, InterlaceInvert, Dither, FadeViaGrey, MaskWipe, MaskFade };
 
 struct KernelCase {
     const char* name;
@@ -51,38 +51,45 @@ struct KernelCase {
 
 void PrintTo(const KernelCase& kc, std::ostream* os) { *os << kc.name; }
 
-void RunKernel(Kind kind, bool vector, EffectPlane d, EffectPlane n, EffectPlane o, EffectPlane m, int w, int h,
+enum class Variant { Model, Sse2, Avx2 };
+
+#define VN_PICK(name) (v == Variant::Model ? name##C : v == Variant::Sse2 ? name##Sse2 : name##Avx2)
+
+void RunKernel(Kind kind, Variant v, EffectPlane d, EffectPlane n, EffectPlane o, EffectPlane m, int w, int h,
          int level, int firstColumn) {
     switch (kind) {
+    case Kind::CrossFade:
+        VN_PICK(CrossFadeArea)(d, n, o, w, h, level);
+        break;
     case Kind::CrossFadeOffset:
-        (vector ? CrossFadeOffsetAreaSse2 : CrossFadeOffsetAreaC)(d, n, o, w, h, level);
+        VN_PICK(CrossFadeOffsetArea)(d, n, o, w, h, level);
         break;
     case Kind::InterlaceFade:
-        (vector ? InterlaceFadeAreaSse2 : InterlaceFadeAreaC)(d, n, w, h, level);
+        VN_PICK(InterlaceFadeArea)(d, n, w, h, level);
         break;
     case Kind::InterlaceInvert:
-        (vector ? InterlaceInvertAreaSse2 : InterlaceInvertAreaC)(d, n, o, w, h, level);
+        VN_PICK(InterlaceInvertArea)(d, n, o, w, h, level);
         break;
     case Kind::Dither:
-        (vector ? DitherAreaSse2 : DitherAreaC)(d, n, w, h, level & 3, firstColumn,
+        VN_PICK(DitherArea)(d, n, w, h, level & 3, firstColumn,
                                                 static_cast<uint16_t>(level * 2654435761u >> 7));
         break;
     case Kind::FadeViaGrey:
-        (vector ? FadeViaGreyAreaSse2 : FadeViaGreyAreaC)(d, n, o, w, h, level);
+        VN_PICK(FadeViaGreyArea)(d, n, o, w, h, level);
         break;
     case Kind::MaskWipe:
-        (vector ? MaskWipeAreaSse2 : MaskWipeAreaC)(d, n, o, m, w, h, level * 320 / 256);
+        VN_PICK(MaskWipeArea)(d, n, o, m, w, h, level * 320 / 256);
         break;
     case Kind::MaskFade:
-        (vector ? MaskFadeAreaSse2 : MaskFadeAreaC)(d, n, o, m, w, h, level);
+        VN_PICK(MaskFadeArea)(d, n, o, m, w, h, level);
         break;
     }
 }
 
-class EffectKernelTest : public ::testing::TestWithParam<KernelCase> {};
-
-TEST_P(EffectKernelTest, VectorMatchesModel) {
-    const KernelCase& kc = GetParam();
+// One vector variant against the model over every level, width and
+// placement of the old plane.
+void CompareWithModel(const KernelCase& kc, Variant variant) {
+    const char* variantName = variant == Variant::Sse2 ? "SSE2" : "AVX2";
     std::mt19937 rng(12345);
     for (int level : LEVELS) {
         if (level < kc.lowLevel || level > kc.highLevel) continue;
@@ -97,23 +104,33 @@ TEST_P(EffectKernelTest, VectorMatchesModel) {
                 Picture vector = start;
                 // In place: the old picture is the destination itself.
                 auto oldOf = [&](Picture& dst) { return inPlace ? dst.Plane(offset) : oldPic.Plane(offset); };
-                RunKernel(kc.kind, false, model.Plane(offset), newPic.Plane(offset), oldOf(model), mask.Plane(offset), w,
-                    ROWS, level, offset);
-                RunKernel(kc.kind, true, vector.Plane(offset), newPic.Plane(offset), oldOf(vector), mask.Plane(offset), w,
-                    ROWS, level, offset);
+                RunKernel(kc.kind, Variant::Model, model.Plane(offset), newPic.Plane(offset), oldOf(model),
+                          mask.Plane(offset), w, ROWS, level, offset);
+                RunKernel(kc.kind, variant, vector.Plane(offset), newPic.Plane(offset), oldOf(vector),
+                          mask.Plane(offset), w, ROWS, level, offset);
                 for (size_t b = 0; b < model.bytes.size(); ++b) {
                     ASSERT_EQ(model.bytes[b], vector.bytes[b])
-                        << kc.name << " level " << level << " width " << w << " in place " << inPlace << " byte "
-                        << b << " (row " << b / (PITCH_PIXELS * 4) << ", pixel " << (b % (PITCH_PIXELS * 4)) / 4
-                        << ", channel " << b % 4 << ")";
+                        << variantName << " " << kc.name << " level " << level << " width " << w << " in place "
+                        << inPlace << " byte " << b << " (row " << b / (PITCH_PIXELS * 4) << ", pixel "
+                        << (b % (PITCH_PIXELS * 4)) / 4 << ", channel " << b % 4 << ")";
                 }
             }
         }
     }
 }
 
+class EffectKernelTest : public ::testing::TestWithParam<KernelCase> {};
+
+TEST_P(EffectKernelTest, Sse2MatchesModel) { CompareWithModel(GetParam(), Variant::Sse2); }
+
+TEST_P(EffectKernelTest, Avx2MatchesModel) {
+    if (!EffectKernelsUseAvx2()) GTEST_SKIP() << "the processor has no AVX2";
+    CompareWithModel(GetParam(), Variant::Avx2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kernels, EffectKernelTest,
-                         ::testing::Values(KernelCase{"CrossFadeOffset", Kind::CrossFadeOffset, -65536, 65536},
+                         ::testing::Values(KernelCase{"CrossFade", Kind::CrossFade, 1, 255},
+                                           KernelCase{"CrossFadeOffset", Kind::CrossFadeOffset, -65536, 65536},
                                            KernelCase{"InterlaceFade", Kind::InterlaceFade, 1, 255},
                                            KernelCase{"InterlaceInvert", Kind::InterlaceInvert, 1, 255},
                                            KernelCase{"Dither", Kind::Dither, -65536, 65536},
