@@ -147,7 +147,12 @@ VN_EFFECT_ROUTINE(DrawSpiralIn);
 VN_EFFECT_ROUTINE(DrawRipple);
 
 // Draws one step of effect number `effect`; numbers outside 0 to 79 draw
-// the cross-fade.  Returns the routine's result.
+// the cross-fade.  A missing (null) destination, new or old picture draws
+// nothing and returns 0, except that the offset cross-fade
+// (EFFECT_CROSSFADE_OFFSET) without an old picture blends into the
+// destination's own content.  Returns the routine's result.  The routines
+// themselves never clear the destination: callers put the old picture there
+// before the first step and finish with their own copy of the new picture.
 int RunEffect(int effect, CDib* dst, CDib* newPic, CDib* oldPic, int x, int y, int sx, int sy, int w, int h,
               int progress, uint8_t flag);
 
