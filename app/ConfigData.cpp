@@ -8,6 +8,9 @@
 #include "platform/File.h"
 
 #include "scenario/Scenario.h"
+#include "sound/Bgm.h"
+#include "sound/Se.h"
+#include "sound/Voice.h"
 
 ConfigData g_config;
 
@@ -72,6 +75,9 @@ void SetConfigDefaults()
     g_config.rightClickHidesWindow = 1;
     g_config.stopVoiceOnClick = 1;
     g_config.windowOpacity = CONFIG_DEFAULT_WINDOW_OPACITY;
+    CBgm::StoreBgmVolume(CONFIG_DEFAULT_VOLUME);
+    CSe::StoreSeVolume(CONFIG_DEFAULT_VOLUME);
+    CVoice::StoreVoiceVolume(CONFIG_DEFAULT_VOLUME);
 }
 
 // The switches are read as "non-zero is on" everywhere, so clamping them to
@@ -105,6 +111,7 @@ void LoadConfig()
     if (!platform::ReadWholeFile(ConfigPath(), &bytes)) return;
     std::memcpy(g_config.Bytes(), bytes.data(), std::min(bytes.size(), sizeof g_config));
     ClampConfigSettings(g_config);
+    CBgm::StoreBgmVolume(g_config.bgmVolume);
     if (g_scenario) {
         g_scenario->skipEffects = g_config.skipEffects;
         g_scenario->autoMode = g_config.autoAtStart;

@@ -1,15 +1,14 @@
 #include "app/Mouse.h"
 
-#include "app/ConfigData.h"
+#include "app/Display.h"
 #include "platform/Window.h"
 
 using namespace platform;
 
 namespace {
 
-// Whether the display is in full screen now.  The full-screen setting is
-// kept in step with the display switch by every caller of the switch.
-bool IsFullScreenNow() { return g_config.fullScreen != 0; }
+// The caption is added only while a display object exists and is windowed.
+bool HasCaption() { return g_display != nullptr && g_display->fullScreen == 0; }
 
 }  // namespace
 
@@ -46,7 +45,7 @@ int MoveCursorToClient(HWND window, int x, int y)
     RECT rect{};
     GetWindowRect(window, &rect);
     int screenY = rect.top + y;
-    if (!IsFullScreenNow()) screenY += GetSystemMetrics(SM_CYCAPTION);
+    if (HasCaption()) screenY += GetSystemMetrics(SM_CYCAPTION);
     SetCursorPos(rect.left + x, screenY);
     return 1;
 }

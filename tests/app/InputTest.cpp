@@ -7,7 +7,11 @@
 
 #include "app/Keyboard.h"
 #include "app/Mouse.h"
+#include "app/Display.h"
 #include "platform/Window.h"
+#include "tools/harness/GameDriver.h"
+
+#include <filesystem>
 
 using namespace platform;
 
@@ -174,6 +178,34 @@ TEST_F(InputTest, PositionHalvesAreSigned)
     g_mouse->SetPosition(nullptr, MakeLParam(32767, -1));
     EXPECT_EQ(g_mouse->x, 32767);
     EXPECT_EQ(g_mouse->y, -1);
+}
+
+// The cursor glide's placement in the running game's window: below the
+// caption in a window, exactly at the point in full screen.
+TEST(CursorTest, MoveCursorToClientAddsTheCaptionOnlyInAWindow)
+{
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vn-cursor-" + std::to_string(::getpid()));
+    CGameDriver driver;
+    ASSERT_TRUE(driver.Start(dir.string()));
+    ASSERT_NE(g_display, nullptr);
+    HWND window = driver.Window();
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    POINT at{};
+    EXPECT_EQ(MoveCursorToClient(window, 10, 20), 1);
+    GetCursorPos(&at);
+    EXPECT_EQ(at.x, rect.left + 10);
+    EXPECT_EQ(at.y, rect.top + GetSystemMetrics(SM_CYCAPTION) + 20);
+
+    g_display->ToggleFullScreen(window);
+    MoveCursorToClient(window, 30, 40);
+    GetCursorPos(&at);
+    EXPECT_EQ(at.x, 30);
+    EXPECT_EQ(at.y, 40);
+    g_display->ToggleFullScreen(window);
+    driver.Shutdown();
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
