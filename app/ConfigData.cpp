@@ -109,7 +109,7 @@ void LoadConfig()
     // the rest; a longer one is read only as far as the block reaches.
     std::vector<uint8_t> bytes;
     if (!platform::ReadWholeFile(ConfigPath(), &bytes)) return;
-    std::memcpy(g_config.Bytes(), bytes.data(), std::min(bytes.size(), sizeof g_config));
+    std::copy_n(bytes.begin(), std::min(bytes.size(), sizeof g_config), g_config.Bytes());
     ClampConfigSettings(g_config);
     CBgm::StoreBgmVolume(g_config.bgmVolume);
     if (g_scenario) {

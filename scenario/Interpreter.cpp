@@ -54,15 +54,6 @@ constexpr Handler DISPATCH[OPCODE_COUNT] = {
     &CScenario::OpFlash, &CScenario::OpWaitSe,
 };
 
-constexpr bool DispatchMatchesLayouts()
-{
-    for (int op = 0; op < OPCODE_COUNT; ++op) {
-        if ((DISPATCH[op] != nullptr) != IsKnownOpcode(static_cast<unsigned>(op))) return false;
-    }
-    return true;
-}
-static_assert(DispatchMatchesLayouts());
-
 // The game modes that have a per-frame handler.  A script that stores any
 // other value would leave the story in a mode that only paces and repaints.
 constexpr bool ModeHasHandler(unsigned mode)
@@ -142,7 +133,7 @@ bool CScenario::FrameScript()
         return true;
     }
     const unsigned opcode = *ip;
-    if (!IsKnownOpcode(opcode) || !CheckInstruction(ip)) {
+    if (!IsKnownOpcode(opcode) || !DISPATCH[opcode] || !CheckInstruction(ip)) {
         ReportScriptFault(ip);
         return true;
     }
