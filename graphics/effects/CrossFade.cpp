@@ -35,11 +35,18 @@ bool CrossFadeInOnePass(CDib* dst, const CDib* newPic, const CDib* oldPic, int x
     const EffectView destination[] = {{dst, x, y}};
     const EffectClip c = ClipEffectArea(w, h, destination, 1);
     if (c.Empty()) return false;
-    const EffectView sources[] = {{newPic, sx + c.left, sy + c.top}, {oldPic, sx + c.left, sy + c.top}};
-    const EffectClip s = ClipEffectArea(c.Width(), c.Height(), sources, 2);
-    if (s.left != 0 || s.top != 0 || s.Width() != c.Width() || s.Height() != c.Height()) return false;
-    CrossFadeArea(PlaneAt(dst, x + c.left, y + c.top), PlaneAt(newPic, sx + c.left, sy + c.top),
-                  PlaneAt(oldPic, sx + c.left, sy + c.top), c.Width(), c.Height(), progress);
+    // The cut source rectangle, in 64 bits since sx and sy are arbitrary.
+    const int64_t left = int64_t{sx} + c.left;
+    const int64_t top = int64_t{sy} + c.top;
+    for (const CDib* src : {newPic, oldPic}) {
+        if (!src->GetBits() || left < 0 || top < 0 || left + c.Width() > src->GetWidth() ||
+            top + c.Height() > src->GetHeight())
+            return false;
+    }
+    const int srcX = static_cast<int>(left);
+    const int srcY = static_cast<int>(top);
+    CrossFadeArea(PlaneAt(dst, x + c.left, y + c.top), PlaneAt(newPic, srcX, srcY), PlaneAt(oldPic, srcX, srcY),
+                  c.Width(), c.Height(), progress);
     return true;
 }
 

@@ -13,13 +13,17 @@ constexpr int PIXEL_BYTES = 4;
 // (i*factor) >> 8 for every byte value, as a byte.  The products run in
 // wrapping 32-bit arithmetic; bits 8 to 15 of the product do not depend on
 // whether the shift is arithmetic, so the unsigned form gives the same bytes.
-void ScaleTable(uint8_t table[256], int factor) {
+void ScaleTable(uint8_t table[256], uint32_t factor) {
     uint32_t acc = 0;
     for (int i = 0; i < 256; ++i) {
         table[i] = static_cast<uint8_t>(acc >> 8);
-        acc += static_cast<uint32_t>(factor);
+        acc += factor;
     }
 }
+
+// p and 256 - p as the wrapping factors of the tables.
+uint32_t Factor(int p) { return static_cast<uint32_t>(p); }
+uint32_t Complement(int p) { return 256u - static_cast<uint32_t>(p); }
 
 uint8_t* Row(EffectPlane plane, int j) { return plane.first + plane.pitch * j; }
 
@@ -43,8 +47,8 @@ void CrossFadeAreaC(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, int
 void CrossFadeOffsetAreaC(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, int w, int h, int p) {
     uint8_t a[256];
     uint8_t b[256];
-    ScaleTable(a, p);
-    ScaleTable(b, 256 - p);
+    ScaleTable(a, Factor(p));
+    ScaleTable(b, Complement(p));
     for (int j = 0; j < h; ++j) {
         uint8_t* d = Row(dst, j);
         const uint8_t* n = Row(newPic, j);
@@ -56,7 +60,7 @@ void CrossFadeOffsetAreaC(EffectPlane dst, EffectPlane newPic, EffectPlane oldPi
 
 void InterlaceFadeAreaC(EffectPlane dst, EffectPlane newPic, int w, int h, int p) {
     uint8_t t[256];
-    ScaleTable(t, p);
+    ScaleTable(t, Factor(p));
     for (int j = 0; j < h; ++j) {
         uint8_t* d = Row(dst, j);
         const uint8_t* n = Row(newPic, j);
@@ -68,8 +72,8 @@ void InterlaceFadeAreaC(EffectPlane dst, EffectPlane newPic, int w, int h, int p
 void InterlaceInvertAreaC(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, int w, int h, int p) {
     uint8_t a[256];
     uint8_t b[256];
-    ScaleTable(a, p);
-    ScaleTable(b, 256 - p);
+    ScaleTable(a, Factor(p));
+    ScaleTable(b, Complement(p));
     for (int j = 0; j < h; ++j) {
         uint8_t* d = Row(dst, j);
         const uint8_t* n = Row(newPic, j);
@@ -94,7 +98,7 @@ void DitherAreaC(EffectPlane dst, EffectPlane newPic, int w, int h, int firstRow
 }
 
 void FadeViaGreyAreaC(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, int w, int h, int p) {
-    const int r = (2 * p) & 255;
+    const int r = static_cast<int>((2u * static_cast<uint32_t>(p)) & 255u);
     const bool towardGrey = p < 128;
     for (int j = 0; j < h; ++j) {
         uint8_t* d = Row(dst, j);

@@ -193,7 +193,7 @@ void Dither(EffectPlane dst, EffectPlane newPic, int w, int h, int firstRow, int
 template <class V>
 void FadeViaGrey(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, int w, int h, int p) {
     using O = Ops<V>;
-    const int r = (2 * p) & 255;
+    const int r = static_cast<int>((2u * static_cast<uint32_t>(p)) & 255u);
     const bool towardGrey = p < 128;
     const auto byteMask = V::Set32(0xFF);
     const auto third = V::Set32(0xAAAB);  // s/3 = (s*0xAAAB) >> 17 for s < 65536

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "graphics/Dib.h"
@@ -149,6 +150,49 @@ TEST(EffectDispatch, OffsetCrossFadeWithoutOldBlendsIntoTheDestination) {
     RunEffect(EFFECT_CROSSFADE_OFFSET, d1.get(), n1.get(), nullptr, 1, 1, 2, 0, 10, 10, 100, 0);
     RunEffect(EFFECT_CROSSFADE_OFFSET, d2.get(), n2.get(), d2.get(), 1, 1, 2, 0, 10, 10, 100, 0);
     EXPECT_EQ(Pixels(*d1), Pixels(*d2));
+}
+
+}  // namespace
+
+namespace {
+
+// Progress values far outside 0 to 256 and rectangles far outside the
+// pictures: the pixel-walking effects clip, and their arithmetic does not
+// overflow (the sanitizer build checks both).
+TEST(EffectDispatch, ExtremeProgressAndRectanglesAreSafe) {
+    g_effectMask = Picture(9).release();
+    const int effects[] = {EFFECT_CROSSFADE,        EFFECT_CROSSFADE_OFFSET, EFFECT_INTERLACE_FADE,
+                           EFFECT_INTERLACE_INVERT, EFFECT_DITHER_DISSOLVE,  EFFECT_FADE_VIA_GREY,
+                           EFFECT_MASK_WIPE,        EFFECT_MASK_FADE};
+    for (int n : effects) {
+        for (int progress : {INT_MIN, INT_MIN + 1, -65537, 65537, 1 << 30, INT_MAX}) {
+            auto dst = Picture(1), newPic = Picture(2), oldPic = Picture(3);
+            RunEffect(n, dst.get(), newPic.get(), oldPic.get(), 0, 0, 0, 0, 16, 12, progress, 0);
+            RunEffect(n, dst.get(), newPic.get(), nullptr, 0, 0, 0, 0, 16, 12, progress, 0);
+        }
+        if (n == EFFECT_CROSSFADE) continue;  // its rectangles are the rectangle operations' to clip
+        struct Rect { int x, y, sx, sy, w, h; };
+        const Rect rects[] = {{INT_MIN, INT_MIN, 0, 0, INT_MAX, INT_MAX},
+                              {INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+                              {-5, -5, INT_MAX, INT_MAX, 20, 20},
+                              {0, 0, INT_MIN, INT_MIN, 16, 12},
+                              {3, 3, 0, 0, -7, -9},
+                              {15, 11, 15, 11, 1, 1}};
+        for (const Rect& r : rects) {
+            auto dst = Picture(1), newPic = Picture(2), oldPic = Picture(3);
+            RunEffect(n, dst.get(), newPic.get(), oldPic.get(), r.x, r.y, r.sx, r.sy, r.w, r.h, 128, 0);
+        }
+    }
+    // The mask effects draw beyond the clamped progress range as at its ends.
+    for (int n : {EFFECT_MASK_WIPE, EFFECT_MASK_FADE}) {
+        for (auto [far, near] : {std::pair{INT_MAX, 65536}, std::pair{INT_MIN, -1}}) {
+            auto d1 = Picture(1), d2 = Picture(1), newPic = Picture(2), oldPic = Picture(3);
+            RunEffect(n, d1.get(), newPic.get(), oldPic.get(), 0, 0, 0, 0, 16, 12, far, 0);
+            RunEffect(n, d2.get(), newPic.get(), oldPic.get(), 0, 0, 0, 0, 16, 12, near, 0);
+            EXPECT_EQ(Pixels(*d1), Pixels(*d2)) << "effect " << n << " progress " << far;
+        }
+    }
+    DeleteEffectMask();
 }
 
 }  // namespace
