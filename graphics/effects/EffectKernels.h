@@ -74,7 +74,8 @@ void MaskWipeAreaAvx2(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, E
 // Mask fade: A[i] = (i*p) >> 8, m = A[mask blue] + A[min(max(p, 0), 255)];
 // m > 255 copies the whole new pixel (alpha included), 0 < m <= 255 gives
 // dst = old + ((new - old)*m >> 8), m <= 0 leaves the destination pixel.
-// `p` is -1 to 65536 (larger and smaller values draw the same as these).
+// `p` is -1 to 65536; the effect clamps its progress to that range, beyond
+// which nothing would draw differently.
 void MaskFadeAreaC(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, EffectPlane mask, int w, int h,
                    int p);
 void MaskFadeAreaSse2(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, EffectPlane mask, int w, int h,
