@@ -45,6 +45,11 @@ struct QueuedMessage {
 };
 
 struct WindowSystem {
+    // The records go with the process; no handle is used after this.
+    ~WindowSystem() {
+        for (CWindowImpl* w : windows) delete w;
+    }
+
     std::map<std::string, ClassInfo> classes;
     std::vector<CWindowImpl*> windows;  // never shrinks: handles stay valid
     std::deque<QueuedMessage> queue;
