@@ -25,6 +25,7 @@ int CKeyboard::Poll() { return Poll(&IsKeyDownNow); }
 // poll.  Enter, Escape and keypad 0 write the mouse's click flags.
 int CKeyboard::Poll(KeyDownQuery isDown)
 {
+    if (!g_mouse) return 1;  // the mouse record comes first and goes last
     if (isDown(VK_PRIOR)) {
         pageUp = 1;
         return 1;

@@ -408,8 +408,9 @@ uint8_t* CScenario::OpColorFade(uint8_t* ins)
     if (U8(ins, 2) >= CDIB_COUNT) return Next(ins);
     slotIndex = U8(ins, 2);
     effectParam = W1(ins);
-    fadeColor = static_cast<int32_t>((U32(ins, 8) & 0xFFu) << 24 | (static_cast<uint32_t>(U8(ins, 9)) << 16) |
-                                     (static_cast<uint32_t>(U8(ins, 10)) << 8) | U8(ins, 11));
+    const uint32_t argb = static_cast<uint32_t>(U8(ins, 8)) << 24 | static_cast<uint32_t>(U8(ins, 9)) << 16 |
+                          static_cast<uint32_t>(U8(ins, 10)) << 8 | U8(ins, 11);
+    fadeColor = static_cast<int32_t>(argb);
     SetMode(MODE_COLOR_FADE);
     return Next(ins);
 }

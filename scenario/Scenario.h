@@ -13,7 +13,11 @@
 // has checked the instruction before it calls a handler: the fixed part is
 // at least as long as the opcode's layout (scenario/Opcodes.h), the fixed
 // part and its inline string lie inside the script, and every jump target
-// the opcode carries is an offset inside the script.
+// the opcode carries is an offset inside the script.  CApp.mode is
+// MODE_SCRIPT when a handler starts; a handler that starts a presentation
+// stores its mode.  Handlers read their operands with scenario/ScriptReader.h
+// and copy names into fixed fields with script::CopyString, which never
+// writes past the field.
 #pragma once
 
 #include <cstddef>
