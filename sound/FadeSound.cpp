@@ -66,6 +66,8 @@ int CFadeSound::Progress(uint32_t elapsed, int full, bool* done) const {
     return *done ? full : static_cast<int>(level);
 }
 
+// Runs on the timer thread while the channel may be in its destructor
+// (waiting in StopFade for this tick): no virtual call here.
 void CFadeSound::TickLocked(bool onTimer) {
     const uint32_t elapsed = platform::NowMs() - fadeStart;
     bool done = false;
@@ -76,12 +78,12 @@ void CFadeSound::TickLocked(bool onTimer) {
             kind.volume->store(target);
             fadingIn = 0;
         }
-        SetVolume(level);
+        COggSound::SetVolume(level);
     } else if (fadingOut) {
         const int volume = kind.Volume();
         const int level = Progress(elapsed, volume, &done);
         if (done) fadingOut = 0;
-        SetVolume(volume - level);
+        COggSound::SetVolume(volume - level);
     } else if (onTimer && fadeTimer != 0) {
         // From inside its own callback this only marks the timer dead.
         platform::KillTimer(fadeTimer);

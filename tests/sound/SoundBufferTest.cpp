@@ -215,8 +215,8 @@ public:
     bool IsOpen() override { return true; }
     bool Read(void* dst, uint32_t bytes, uint32_t* bytesRead) override {
         const uint32_t frames = std::min(bytes / 4, yield - position);
-        std::vector<int16_t> pcm(frames * 2, 1000);
-        std::memcpy(dst, pcm.data(), frames * 4);
+        int16_t* out = static_cast<int16_t*>(dst);
+        std::fill(out, out + frames * 2, int16_t{1000});
         position += frames;
         if (frames * 4 < bytes) end = true;
         if (bytesRead) *bytesRead = frames * 4;
