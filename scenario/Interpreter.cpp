@@ -402,10 +402,10 @@ uint8_t* CScenario::OpEyecatch(uint8_t* ins)
     return Next(ins);
 }
 
-// The colour is stored as the bytes A, R, G, B.
+// The colour is stored as the bytes A, R, G, B.  The slot byte is kept
+// but the fade does not use it.
 uint8_t* CScenario::OpColorFade(uint8_t* ins)
 {
-    if (U8(ins, 2) >= CDIB_COUNT) return Next(ins);
     slotIndex = U8(ins, 2);
     effectParam = W1(ins);
     const uint32_t argb = static_cast<uint32_t>(U8(ins, 8)) << 24 | static_cast<uint32_t>(U8(ins, 9)) << 16 |

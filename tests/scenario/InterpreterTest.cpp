@@ -439,12 +439,13 @@ TEST_F(InterpreterTest, ModeSettingInstructions)
 
 TEST_F(InterpreterTest, PictureSlotOutsideTheTableStartsNoMode)
 {
-    StartSource("move_image 67 0 0 0 0 0 0 100\ncolor_fade 200 100 0 0 0 0\nend\n");
+    StartSource("move_image 67 0 0 0 0 0 0 100\nmove_image 255 0 0 0 0 0 0 100\nend\n");
     Step();
     EXPECT_EQ(g_app->mode, MODE_SCRIPT);
     Step();
     EXPECT_EQ(g_app->mode, MODE_SCRIPT);
     EXPECT_EQ(g_scenario->slotIndex, 0);
+    EXPECT_EQ(Offset(), 40);
 }
 
 TEST_F(InterpreterTest, WaitClickConsumesOneClick)
