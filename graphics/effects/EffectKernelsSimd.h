@@ -259,6 +259,8 @@ void MaskFade(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, EffectPla
     const auto level = V::Set32(p);
     const auto lift = V::Set32(((p > 255 ? 255 : p) * p) >> 8);
     const auto full = V::Set32(255);
+    const auto whole = V::Set32(256);
+    const auto alphaByte = V::Set32(static_cast<int32_t>(0xFF000000u));
     ForEachGroup<V>(
         w, h,
         [&](int j, int off) {
@@ -269,12 +271,17 @@ void MaskFade(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, EffectPla
             const auto k = V::And(V::Load(RowOf(mask, j) + off), byteMask);
             // k*p fits the low half of each lane (at most 255*256).
             const auto m = V::Add32(V::Srli32(V::Mullo16(k, level), 8), lift);
+            // One blend of all four bytes covers the three cases: m > 255
+            // weighs the new pixel by 256 (a copy, alpha included); m = 0
+            // blends from the destination's own pixel with weight 0 (left
+            // as it is); otherwise the old pixel's colours move by m, and
+            // the alpha byte is taken back from the destination.
             const auto copy = V::CmpGt32(m, full);
             const auto leave = V::CmpEq32(m, V::Zero());
-            const auto weight = V::Min16(m, full);
-            auto out = O::MergeAlpha(O::BlendPixels(o, n, weight), keep);
-            out = V::Or(V::And(copy, n), V::AndNot(copy, out));
-            out = V::Or(V::And(leave, keep), V::AndNot(leave, out));
+            const auto from = V::Or(V::And(leave, keep), V::AndNot(leave, o));
+            const auto blended = O::BlendPixels(from, n, V::Min16(m, whole));
+            const auto alpha = V::AndNot(copy, alphaByte);
+            const auto out = V::Or(V::AndNot(alpha, blended), V::And(alpha, keep));
             V::Store(d, out);
         },
         [&](int j, int i, int n) {
