@@ -68,6 +68,9 @@ void NoteFrame(CWindowImpl* window, Native* n) {
 bool CreateNative(CWindowImpl* window) {
     if (!EnsureVideo()) return false;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // The close box reaches us as the window's close event alone; a quit
+    // event then only comes from a signal (see PumpEvents).
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     const POINT origin = ClientOrigin(*window);
     uint32_t flags = SDL_WINDOW_HIDDEN;
     if ((window->style & WS_CAPTION) != WS_CAPTION) flags |= SDL_WINDOW_BORDERLESS;
@@ -201,6 +204,12 @@ void PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
+        case SDL_QUIT:
+            // Asked to end from outside (a signal): as the close box does.
+            for (CWindowImpl* w : AllWindows()) {
+                if (w->alive && w->parent == nullptr) input::Close(w);
+            }
+            break;
         case SDL_WINDOWEVENT:
             OnWindowEvent(e.window);
             break;
