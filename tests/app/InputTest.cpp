@@ -208,4 +208,34 @@ TEST(CursorTest, MoveCursorToClientAddsTheCaptionOnlyInAWindow)
     std::filesystem::remove_all(dir);
 }
 
+// In the running game: the keypad's own messages start no poll; an arrow
+// message with keypad 8 held runs one, which stops at keypad 8.
+TEST(CursorTest, KeypadArrowCountsOnlyWhenAListedKeyPolls)
+{
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vn-keypad-" + std::to_string(::getpid()));
+    CGameDriver driver;
+    ASSERT_TRUE(driver.Start(dir.string()));
+    driver.KeyDown(VK_NUMPAD8);
+    driver.DrainMessages();
+    EXPECT_EQ(g_keyboard->up, 0);
+    driver.KeyDown(VK_DOWN);
+    driver.DrainMessages();
+    EXPECT_EQ(g_keyboard->up, 1);
+    EXPECT_EQ(g_keyboard->down, 0);  // the walk stopped before Down
+    driver.KeyUp(VK_NUMPAD8);
+    driver.KeyUp(VK_DOWN);
+    driver.DrainMessages();
+    EXPECT_EQ(g_keyboard->up, 0);
+    EXPECT_EQ(g_keyboard->down, 0);
+    driver.KeyDown(VK_RETURN);
+    driver.DrainMessages();
+    EXPECT_EQ(g_mouse->left, 1);  // Enter is the left click
+    driver.KeyUp(VK_RETURN);
+    driver.DrainMessages();
+    EXPECT_EQ(g_mouse->left, 0);
+    driver.Shutdown();
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
