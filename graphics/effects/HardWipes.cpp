@@ -79,7 +79,9 @@ void DrawIrisRow(CDib* dst, const CDib* newPic, int x, int y, int w, int h, int 
 }
 
 // Effects 71 and 72: each row of the new picture squeezed into a centred
-// span that is 2 pixels narrower on every row away from the wide end.
+// span that is 2 pixels narrower on every row away from the wide end.  The
+// source row runs from column sx to column w (not sx + w), so a non-zero sx
+// narrows the source rather than moving it.
 void DrawWedge(CDib* dst, const CDib* newPic, int x, int y, int sx, int sy, int w, int h, int p, bool fromBottom)
 {
     int reach = MulWrap(w / 2 + h, p) / 256;
@@ -88,7 +90,7 @@ void DrawWedge(CDib* dst, const CDib* newPic, int x, int y, int sx, int sy, int 
         if (span <= 0) break;  // the spans only narrow from here on
         span = std::min(span, w);
         int row = fromBottom ? h - 1 - k : k;
-        RECT source = MakeRect(sx, sy + row, sx + w, sy + row + 1);
+        RECT source = MakeRect(sx, sy + row, w, sy + row + 1);
         SIZE size{span, 1};
         dst->Blt(newPic, x + std::max(w / 2 - reach + k, 0), y + row, &source, &size, nullptr);
     }

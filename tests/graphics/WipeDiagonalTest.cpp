@@ -51,7 +51,10 @@ TEST_P(WedgeTest, SqueezesEachRowIntoItsSpan)
         int left = r.x + std::max(r.w / 2 - i + k, 0);
         for (int col = 0; col < span; ++col) {
             int px = left + col, py = r.y + row;
-            if (want.Inside(px, py)) want.At(px, py) = Code(ID_NEW, r.sx + StretchSample(col, r.w, span), r.sy + row);
+            // The source row runs from sx to w.
+            int sw = r.w - r.sx;
+            if (sw > 0 && want.Inside(px, py))
+                want.At(px, py) = Code(ID_NEW, r.sx + StretchSample(col, sw, span), r.sy + row);
         }
     }
     EXPECT_TRUE(SameAs(*s.dst, want));
