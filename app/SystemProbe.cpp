@@ -1,8 +1,11 @@
 #include "app/SystemProbe.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/Cpu.h"
+#include "platform/File.h"
 
 namespace {
 
@@ -68,4 +71,54 @@ void CSysInfo::ProbeCpu(bool hasCpuId, CpuIdQuery query)
         }
     }
     // The clock speed is left at 0: its timed measurement never runs.
+}
+
+namespace {
+
+const char* YesNo(bool on) { return on ? "yes" : "no"; }
+
+void AppendLine(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void AppendLine(std::string& out, const char* format, ...)
+{
+    char line[160];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    out += line;
+    out += '\n';
+}
+
+}  // namespace
+
+std::string FormatCpuReport(const CpuInfo& info)
+{
+    std::string out;
+    AppendLine(out, "VenderID %s", info.vendor);
+    AppendLine(out, "TypeID %u FamilyID %u ModelID %u SteppingID %u", info.type, info.family, info.model,
+               info.stepping);
+    AppendLine(out, "BrandName %s", info.brand);
+    AppendLine(out, "Clock %u MHz", info.clockMhz);
+    AppendLine(out, "CPUID %s", YesNo(info.hasCpuId));
+    AppendLine(out, "MaxFunction %#x MaxExtFunction %#x", info.maxBasicFunction, info.maxExtendedFunction);
+    const struct {
+        const char* name;
+        bool on;
+    } flags[] = {
+        {"FPU", info.fpu}, {"TSC", info.tsc}, {"MSR", info.msr}, {"CMOV", info.cmov},
+        {"MMX", info.mmx}, {"SSE", info.sse}, {"SSE2", info.sse2}, {"SSE3", info.sse3},
+        {"MMX Ext", info.mmxExt}, {"3DNow!", info.amd3DNow}, {"3DNow! Ext", info.amd3DNowExt},
+    };
+    for (const auto& flag : flags) AppendLine(out, "%s %s", flag.name, YesNo(flag.on));
+    return out;
+}
+
+bool AppendDebugLog(const std::string& text)
+{
+    const std::string path = platform::ToHostPath(platform::GetCurrentDir() + "\\Debug.Log");
+    FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "ab");
+    if (!file) return false;
+    std::fputs(text.c_str(), file);
+    std::fputc('\n', file);
+    return std::fclose(file) == 0;
 }

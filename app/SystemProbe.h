@@ -73,3 +73,14 @@ private:
 
 // The process-wide probe, constructed before the window exists.
 extern CSysInfo g_sysInfo;
+
+// The processor report: a multi-line text that starts "VenderID %s" and
+// lists the type, family, model and stepping, the brand, the clock, the
+// identification's availability, the highest functions and each feature
+// flag as a yes/no word.  Nothing in the game shows it.
+std::string FormatCpuReport(const CpuInfo& info);
+
+// Appends the text and a line feed to "Debug.Log" in the current
+// directory; false when the file cannot be opened.  Nothing in the game
+// calls it.
+bool AppendDebugLog(const std::string& text);

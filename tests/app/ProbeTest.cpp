@@ -5,6 +5,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <thread>
 #include <vector>
@@ -87,6 +89,35 @@ TEST(ProbeTest, ReadsVersionFeaturesExtendedFlagsAndBrand)
     EXPECT_EQ(probe.MaxExtendedFunction(), 0x80000004u);
     EXPECT_EQ(probe.Brand(), std::string(brand, 48));
     EXPECT_EQ(probe.ClockMhz(), 0u);
+}
+
+TEST(ProbeTest, ReportListsEveryResult)
+{
+    g_cpu = {{0, {1, Word("Genu"), Word("ntel"), Word("ineI")}}, {1, {0x0663, 0, 0, 1u << 23}}};
+    CSysInfo probe;
+    probe.ProbeCpu(true, &FakeQuery);
+    const std::string report = FormatCpuReport(probe.Info());
+    EXPECT_EQ(report.rfind("VenderID GenuineIntel\n", 0), 0u) << report;
+    EXPECT_NE(report.find("FamilyID 6 ModelID 6 SteppingID 3"), std::string::npos) << report;
+    EXPECT_NE(report.find("MMX yes\n"), std::string::npos);
+    EXPECT_NE(report.find("SSE2 no\n"), std::string::npos);
+    EXPECT_NE(report.find("Clock 0 MHz"), std::string::npos);
+}
+
+TEST(ProbeTest, LogWriterAppendsLines)
+{
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vn-probe-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    EXPECT_TRUE(AppendDebugLog("one"));
+    EXPECT_TRUE(AppendDebugLog("two"));
+    std::ifstream in("Debug.Log", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "one\ntwo\n");
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ProbeTest, BrandNeedsFunction80000004)
