@@ -15,17 +15,14 @@
 #include "platform/MessageBox.h"
 #include "resource/Folders.h"
 #include "scenario/Scenario.h"
+#include "sound/Channels.h"
 #include "sound/DSound.h"
 
 using namespace platform;
 
-// Until the sound channels and the back-log screen land (see
-// ShellStandIns.h).
+// Until the back-log screen lands (see ShellStandIns.h).
 using standin::CBacklog;
 using standin::g_backlogScreen;
-using standin::g_bgm;
-using standin::g_se;
-using standin::g_voice;
 
 CInstanceMutex* g_instanceMutex = nullptr;
 HINSTANCE g_hInstance = nullptr;
@@ -68,8 +65,7 @@ LRESULT OnCreate(HWND hwnd) {
     g_font = new (std::nothrow) CGlyphFont(hwnd);
     if (g_font != nullptr) g_font->CreateFont(FONT_HEIGHT, 0);
     InitDirectSound(hwnd);
-    std::fill(g_se, g_se + standin::SE_CHANNELS, nullptr);
-    std::fill(g_voice, g_voice + standin::VOICE_CHANNELS, nullptr);
+    ClearSoundChannels();
     g_app = new (std::nothrow) CApp(hwnd, g_hInstance);
     g_scenario = new (std::nothrow) CScenario(hwnd);
     if (g_app != nullptr) g_app->mode = MODE_OPENING;
@@ -284,23 +280,6 @@ void DeleteAndClear(T*& pointer) {
     pointer = nullptr;
 }
 
-void DeleteSoundChannels() {
-    if (g_bgm != nullptr) {
-        g_bgm->StopFade();
-        DeleteAndClear(g_bgm);
-    }
-    for (auto*& voice : g_voice) {
-        if (voice == nullptr) continue;
-        voice->Stop();
-        DeleteAndClear(voice);
-    }
-    for (auto*& se : g_se) {
-        if (se == nullptr) continue;
-        se->StopFade();
-        DeleteAndClear(se);
-    }
-}
-
 }  // namespace
 
 void SetShakeOffsetSource(ShakeOffsetSource source) { g_shakeOffsetSource = source; }
@@ -316,7 +295,7 @@ void TearDownMainWindow() {
     if (g_config.fullScreen != 0) ChangeDisplaySettings(nullptr, 0);
     SaveConfig();
     DeleteAndClear(g_app);  // also deletes the scenario object and the screens
-    DeleteSoundChannels();
+    DeleteSoundChannels();  // music, voices, sound effects, each stopped first
     DeleteAndClear(g_font);
     DeleteAndClear(g_mouse);
     DeleteAndClear(g_keyboard);

@@ -15,20 +15,6 @@ class CDib;
 
 namespace standin {
 
-// Replaced by the sound channels (sound/): CBgm g_bgm, CSe g_se[10],
-// CVoice g_voice[20].  The shell only stops, un-fades and deletes them.
-class CSoundChannel {
-public:
-    virtual ~CSoundChannel() = default;
-    virtual void Stop() {}
-    void StopFade() {}
-};
-constexpr int SE_CHANNELS = 10;
-constexpr int VOICE_CHANNELS = 20;
-inline CSoundChannel* g_bgm = nullptr;
-inline CSoundChannel* g_se[SE_CHANNELS] = {};
-inline CSoundChannel* g_voice[VOICE_CHANNELS] = {};
-
 // Replaced by the back-log screen (scenario/Backlog.h): the fields and
 // drawing calls the mouse wheel uses.
 class CBacklog {

@@ -22,6 +22,7 @@
 #include "platform/headless/Input.h"
 #include "resource/Folders.h"
 #include "scenario/Scenario.h"
+#include "sound/Channels.h"
 #include "tests/app/ShellTestSupport.h"
 
 using namespace platform;
@@ -104,6 +105,18 @@ TEST_F(MainWindowTest, ClosingTearsDownWritesTheSettingsAndQuits) {
     EXPECT_EQ(std::filesystem::file_size(Path("sav2/Config.dat")), 60954u);
     // The guard is free again: another start succeeds.
     EXPECT_TRUE(driver.Start(dir));
+}
+
+TEST_F(MainWindowTest, CreationEmptiesAndTeardownDeletesTheSoundChannels) {
+    for (CSe* se : g_se) EXPECT_EQ(se, nullptr);
+    for (CVoice* voice : g_voice) EXPECT_EQ(voice, nullptr);
+    g_se[3] = new CSe;
+    g_voice[19] = new CVoice;
+    g_bgm = new CBgm;
+    driver.Shutdown();
+    EXPECT_EQ(g_se[3], nullptr);
+    EXPECT_EQ(g_voice[19], nullptr);
+    EXPECT_EQ(g_bgm, nullptr);
 }
 
 TEST_F(MainWindowTest, AltF4AsksTheCloseQuestion) {
