@@ -3,9 +3,14 @@
 // notifications, a missing device) and the SDL device on the dummy driver.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -162,6 +167,56 @@ TEST(SdlAudioTest, TheDummyDriverPlaysBuffers) {
     buffer->Stop();
     buffer.reset();
     device.reset();
+}
+
+}  // namespace
+
+namespace {
+
+// The disk driver writes what the audio callback mixes, as fast as it can:
+// the SDL path must deliver the mixer's output unchanged.
+TEST(SdlAudioTest, TheDiskDriverReceivesTheMixedSamples) {
+    const std::string file = ::testing::TempDir() + "vn-disk-audio.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    platform::SelectBackend(platform::Backend::Sdl);
+    auto device = platform::CreateAudioDevice();
+    const bool opened = device->Initialize();
+    platform::SelectBackend(platform::Backend::Headless);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(opened);
+    std::vector<int16_t> pcm;
+    for (int i = 0; i < 4000; ++i) pcm.insert(pcm.end(), {static_cast<int16_t>(i + 1), static_cast<int16_t>(-i - 1)});
+    platform::AudioBufferDesc desc;
+    desc.bufferBytes = static_cast<uint32_t>(pcm.size() * 2);
+    desc.format = &STEREO;
+    auto buffer = device->CreateSoundBuffer(desc);
+    ASSERT_NE(buffer, nullptr);
+    void* a = nullptr;
+    void* b = nullptr;
+    uint32_t na = 0, nb = 0;
+    ASSERT_TRUE(buffer->Lock(0, desc.bufferBytes, &a, &na, &b, &nb));
+    std::memcpy(a, pcm.data(), na);
+    buffer->Unlock(a, na, b, nb);
+    ASSERT_TRUE(buffer->Play(0));
+    uint32_t status = platform::DSBSTATUS_PLAYING;
+    for (int i = 0; i < 1000 && status != 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        buffer->GetStatus(&status);
+    }
+    EXPECT_EQ(status, 0u);
+    buffer.reset();
+    device.reset();
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<int16_t> written(raw.size() / 2);
+    std::memcpy(written.data(), raw.data(), written.size() * 2);
+    auto start = std::find(written.begin(), written.end(), int16_t{1});
+    ASSERT_NE(start, written.end());
+    ASSERT_GE(written.end() - start, static_cast<std::ptrdiff_t>(pcm.size()));
+    EXPECT_TRUE(std::equal(pcm.begin(), pcm.end(), start));
+    std::remove(file.c_str());
 }
 
 }  // namespace
