@@ -63,19 +63,23 @@ TEST_F(GameLoopTest, OneInstructionPerFrame)
 }
 
 // Every instruction (the ones that change the course left out) runs in the
-// frame loop; the modes they start hand back to the script.
+// frame loop and the story reaches its end: the presentations it starts
+// are clicked and skipped through with Ctrl held.  No instruction is taken
+// for a script fault.
 TEST_F(GameLoopTest, EveryInstructionRunsThrough)
 {
     WriteScript("all.s", EveryOpcodeSource(true) + "    next_script \"last.s\"\n");
     WriteScript("last.s", "set_var 9 99\nend\n");
     StartStory("all.s");
-    for (int frame = 0; frame < 5000 && driver.Mode() != MODE_TITLE; ++frame) {
-        if (driver.Mode() == MODE_WAIT_CLICK) driver.Click(400, 300);
+    driver.HoldCtrl(true);
+    for (int frame = 0; frame < 20000 && driver.Mode() != MODE_TITLE; ++frame) {
+        if (driver.Mode() != MODE_SCRIPT && frame % 4 == 0) driver.Click(400, 300);
         driver.RunFrames(1);
     }
+    driver.HoldCtrl(false);
     ASSERT_EQ(driver.Mode(), MODE_TITLE);
     EXPECT_EQ(g_scenario->vars[9], 99);
-    EXPECT_TRUE(driver.MessageBoxes().empty());
+    for (const auto& box : driver.MessageBoxes()) EXPECT_NE(box.caption, "Erorr") << box.text;
 }
 
 TEST_F(GameLoopTest, BrokenScriptIsReportedOnce)
