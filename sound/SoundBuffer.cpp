@@ -87,7 +87,9 @@ bool CSoundBuffer::Create(CDSound& device, CDecoder* source) {
         format = f;
     }
     try {
-        if (g_failRefillThread.load()) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        if (g_failRefillThread.load()) {
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        }
         thread = std::thread(ThreadEntry, this);
     } catch (const std::system_error&) {
         ReleaseAll();

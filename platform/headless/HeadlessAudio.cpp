@@ -76,7 +76,10 @@ private:
             std::lock_guard<std::mutex> lock(mutex);
             if (id != timer) return;
             const uint64_t now = VirtualNow();
-            if (now < startMs) startMs = now, framesMixed = 0;
+            if (now < startMs) {
+                startMs = now;
+                framesMixed = 0;
+            }
             lastSliceMs = now;
             const uint64_t target = (now - startMs) * AUDIO_MIX_RATE / 1000;
             if (target <= framesMixed) return;
