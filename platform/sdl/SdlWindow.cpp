@@ -250,11 +250,24 @@ void Raise(CWindowImpl* window) {
     SDL_RaiseWindow(n->window);
 }
 
+// The desktop's full-screen mode.  The window is also laid over the whole
+// display by hand first, so that a display without a window manager (which
+// is what carries out the full-screen request) shows it the same way.
 void SetFullScreen(CWindowImpl* window, bool on) {
     Native* n = NativeOf(window);
     if (n == nullptr) return;
-    SDL_SetWindowFullscreen(n->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    if (!on) ApplyStyle(window);
+    if (on) {
+        SDL_Rect bounds{0, 0, CLIENT_WIDTH, CLIENT_HEIGHT};
+        SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(n->window), &bounds);
+        SDL_SetWindowBordered(n->window, SDL_FALSE);
+        SDL_SetWindowPosition(n->window, bounds.x, bounds.y);
+        SDL_SetWindowSize(n->window, bounds.w, bounds.h);
+        SDL_SetWindowFullscreen(n->window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(n->window, 0);
+        SDL_SetWindowSize(n->window, CLIENT_WIDTH, CLIENT_HEIGHT);
+        ApplyStyle(window);
+    }
     InvalidateRect(window, nullptr, false);
 }
 
