@@ -8,6 +8,7 @@
 // loops do no stepping and no division: the smooth stretch divides by the
 // destination size through an exact reciprocal.
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "graphics/Blender.h"
@@ -183,24 +184,120 @@ struct Reciprocal {
 
 uint32_t Clamp255(uint32_t v) { return v > 255 ? 255 : v; }
 
+// The interpolation between a current value c and a next value n with
+// weights W (current) and U (next), W + U = size, is
+// floor((U n + W c) / size) = c + floor(U (n - c) / size).  For each weight
+// U the second term is a table over n - c in -255..255, built once per call
+// by running sums; the pixel loops then only add and look up.
+class CLerpTables {
+public:
+    static constexpr int SPAN = 255;
+    static constexpr size_t MAX_TABLES = 256;
+
+    explicit CLerpTables(int size) : size(size), slot(static_cast<size_t>(size) + 1, -1)
+    {
+        tables.reserve(std::min<size_t>(MAX_TABLES, static_cast<size_t>(size) + 1));
+    }
+
+    // The table of weight u (1 to size), indexed by n - c; null when the
+    // weight is out of range or too many weights are in use.
+    const int16_t* Get(int64_t u)
+    {
+        if (u <= 0 || u > size) {
+            return nullptr;
+        }
+        int& index = slot[static_cast<size_t>(u)];
+        if (index < 0) {
+            if (tables.size() >= MAX_TABLES) {
+                return nullptr;
+            }
+            index = static_cast<int>(tables.size());
+            tables.emplace_back();
+            Build(tables.back(), u);
+        }
+        return tables[static_cast<size_t>(index)].data() + SPAN;
+    }
+
+private:
+    using Table = std::array<int16_t, 2 * SPAN + 1>;
+
+    // t[d] = floor(u d / size): q and r step by u per d; negative d take
+    // the floor below the negated quotient.
+    void Build(Table& t, int64_t u) const
+    {
+        int64_t q = 0;
+        int64_t r = 0;
+        t[SPAN] = 0;
+        for (int d = 1; d <= SPAN; ++d) {
+            r += u;
+            while (r >= size) {
+                r -= size;
+                ++q;
+            }
+            t[SPAN + d] = static_cast<int16_t>(q);
+            t[SPAN - d] = static_cast<int16_t>(-q - (r != 0 ? 1 : 0));
+        }
+    }
+
+    int64_t size;
+    std::vector<int> slot;
+    std::vector<Table> tables;
+};
+
+// The table of a weight of 0: the current value unchanged.
+const int16_t* ZeroTable()
+{
+    static const std::array<int16_t, 2 * CLerpTables::SPAN + 1> zeros{};
+    return zeros.data() + CLerpTables::SPAN;
+}
+
+// The table of a position's weight u (the zero table for u <= 0); null
+// when the tables have run out and the position must be divided.
+const int16_t* TableFor(CLerpTables& tables, int64_t u) { return u <= 0 ? ZeroTable() : tables.Get(u); }
+
+// c + t[n - c] in each colour channel.  Within a table's range the result
+// lies between c and n, so it needs no clamping.
+inline uint32_t LerpPixel(uint32_t cur, uint32_t nxt, const int16_t* t)
+{
+    const int b = static_cast<int>(cur & 0xFF);
+    const int g = static_cast<int>((cur >> 8) & 0xFF);
+    const int r = static_cast<int>((cur >> 16) & 0xFF);
+    const int nb = static_cast<int>(nxt & 0xFF);
+    const int ng = static_cast<int>((nxt >> 8) & 0xFF);
+    const int nr = static_cast<int>((nxt >> 16) & 0xFF);
+    return static_cast<uint32_t>(b + t[nb - b]) | (static_cast<uint32_t>(g + t[ng - g]) << 8) |
+           (static_cast<uint32_t>(r + t[nr - r]) << 16);
+}
+
+// The same by division, for weights without a table.
+uint32_t DividePixel(uint32_t cur, uint32_t nxt, int64_t u, int64_t w, const Reciprocal& div)
+{
+    if (u <= 0) {
+        return cur & 0x00FFFFFF;
+    }
+    uint32_t v = 0;
+    for (int c = 0; c < 3; ++c) {
+        v |= Clamp255(div.Divide(u * Channel(nxt, c) + w * Channel(cur, c))) << (8 * c);
+    }
+    return v;
+}
+
 // One source row interpolated across: H for each drawn column, as
 // 0x00RRGGBB.
-void InterpolateRow(const uint32_t* srow, const StretchAxis& cols, const Reciprocal& div, uint32_t* out)
+void InterpolateRow(const uint32_t* srow, const StretchAxis& cols, const std::vector<const int16_t*>& tables,
+                    bool anyDivided, const Reciprocal& div, uint32_t* out)
 {
+    if (!anyDivided) {
+        for (int i = 0; i < cols.count; ++i) {
+            out[i] = LerpPixel(srow[cols.pos[i]], srow[cols.next[i]], tables[i]);
+        }
+        return;
+    }
     for (int i = 0; i < cols.count; ++i) {
         const uint32_t cur = srow[cols.pos[i]];
-        const int64_t u = cols.nextWeight[i];
-        if (u <= 0) {
-            out[i] = cur & 0x00FFFFFF;
-            continue;
-        }
         const uint32_t nxt = srow[cols.next[i]];
-        const int64_t w = cols.curWeight[i];
-        uint32_t v = 0;
-        for (int c = 0; c < 3; ++c) {
-            v |= Clamp255(div.Divide(u * Channel(nxt, c) + w * Channel(cur, c))) << (8 * c);
-        }
-        out[i] = v;
+        out[i] = tables[i] != nullptr ? LerpPixel(cur, nxt, tables[i])
+                                      : DividePixel(cur, nxt, cols.nextWeight[i], cols.curWeight[i], div);
     }
 }
 
@@ -212,7 +309,15 @@ void SmoothStretch(CDib* dst, const CDib* src, const StretchJob& job, int dw, in
 {
     const Reciprocal divX(dw);
     const Reciprocal divY(dh);
+    CLerpTables tablesX(dw);
+    CLerpTables tablesY(dh);
     const int n = job.cols.count;
+    std::vector<const int16_t*> colTables(static_cast<size_t>(n));
+    bool anyDivided = false;
+    for (int i = 0; i < n; ++i) {
+        colTables[i] = TableFor(tablesX, job.cols.nextWeight[i]);
+        anyDivided = anyDivided || colTables[i] == nullptr;
+    }
     // Slot 0 holds the interpolated current source row, slot 1 the next.
     std::vector<uint32_t> cache[2] = {std::vector<uint32_t>(n), std::vector<uint32_t>(n)};
     int cachedRow[2] = {-1, -1};
@@ -221,8 +326,8 @@ void SmoothStretch(CDib* dst, const CDib* src, const StretchJob& job, int dw, in
         std::swap(cachedRow[0], cachedRow[1]);
     };
     auto fill = [&](int slot, int sy) {
-        InterpolateRow(reinterpret_cast<const uint32_t*>(src->GetPixelAddress(0, sy)), job.cols, divX,
-                       cache[slot].data());
+        InterpolateRow(reinterpret_cast<const uint32_t*>(src->GetPixelAddress(0, sy)), job.cols, colTables,
+                       anyDivided, divX, cache[slot].data());
         cachedRow[slot] = sy;
     };
     std::vector<uint32_t> value(n);
@@ -239,24 +344,27 @@ void SmoothStretch(CDib* dst, const CDib* src, const StretchJob& job, int dw, in
             }
         }
         const uint32_t* cur = cache[0].data();
+        uint32_t* out = reinterpret_cast<uint32_t*>(dst->GetPixelAddress(job.cols.first, job.rows.first + j));
         if (nWeight <= 0) {
-            std::copy(cur, cur + n, value.begin());
-        } else {
-            if (cachedRow[1] != nextRow) {
-                fill(1, nextRow);
+            put(out, cur, n);
+            continue;
+        }
+        if (cachedRow[1] != nextRow) {
+            fill(1, nextRow);
+        }
+        const uint32_t* nxt = cache[1].data();
+        const int16_t* table = tablesY.Get(nWeight);
+        if (table != nullptr) {
+            for (int i = 0; i < n; ++i) {
+                value[i] = LerpPixel(cur[i], nxt[i], table);
             }
-            const uint32_t* nxt = cache[1].data();
+        } else {
             const int64_t oWeight = job.rows.curWeight[j];
             for (int i = 0; i < n; ++i) {
-                uint32_t v = 0;
-                for (int c = 0; c < 3; ++c) {
-                    v |= Clamp255(divY.Divide(oWeight * Channel(cur[i], c) + nWeight * Channel(nxt[i], c)))
-                         << (8 * c);
-                }
-                value[i] = v;
+                value[i] = DividePixel(cur[i], nxt[i], nWeight, oWeight, divY);
             }
         }
-        put(reinterpret_cast<uint32_t*>(dst->GetPixelAddress(job.cols.first, job.rows.first + j)), value.data(), n);
+        put(out, value.data(), n);
     }
 }
 
