@@ -495,7 +495,7 @@ bool PeekMessage(MSG* msg, HWND hwnd, uint32_t filterMin, uint32_t filterMax, ui
 }
 
 // Character messages are not made: nothing in the game reads them.
-bool TranslateMessage(const MSG* msg) { return msg != nullptr && false; }
+bool TranslateMessage(const MSG* /*msg*/) { return false; }
 
 LRESULT DispatchMessage(const MSG* msg) {
     if (msg == nullptr || !IsLiveWindow(msg->hwnd)) return 0;
