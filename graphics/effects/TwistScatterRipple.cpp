@@ -6,6 +6,8 @@
 // distances, random bytes) and build it at the start of every running step;
 // without it they draw nothing.
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "graphics/Dib.h"
 #include "graphics/effects/EffectTables.h"
@@ -44,56 +46,79 @@ struct TwistStep {
     int p;
 };
 
-void MixPixel(uint8_t* d, const uint8_t* s, TwistMix mix, int p)
+template <TwistMix MIX>
+void MixPixel(uint8_t* d, const uint8_t* s, int p)
 {
     for (int c = 0; c < 3; ++c) {
-        switch (mix) {
-        case TwistMix::Copy: d[c] = s[c]; break;
-        case TwistMix::FadeOut: d[c] = static_cast<uint8_t>((p * d[c] + (256 - p) * s[c]) >> 8); break;
-        case TwistMix::FadeIn: d[c] = static_cast<uint8_t>((p * s[c] + (256 - p) * d[c]) >> 8); break;
+        if constexpr (MIX == TwistMix::Copy) {
+            d[c] = s[c];
+        } else if constexpr (MIX == TwistMix::FadeOut) {
+            d[c] = static_cast<uint8_t>((p * d[c] + (256 - p) * s[c]) >> 8);
+        } else {
+            d[c] = static_cast<uint8_t>((p * s[c] + (256 - p) * d[c]) >> 8);
         }
     }
 }
 
-// A picture's pixel (x, y), or null outside it.
-const uint8_t* PixelAt(const CDib* pic, int x, int y)
-{
-    if (static_cast<unsigned>(x) >= static_cast<unsigned>(pic->GetWidth())) return nullptr;
-    if (static_cast<unsigned>(y) >= static_cast<unsigned>(pic->GetHeight())) return nullptr;
-    return pic->GetBits() + static_cast<ptrdiff_t>(y) * pic->GetPitch() + static_cast<ptrdiff_t>(x) * 4;
-}
+// An offset from the centre as the twist uses it: scaled by 256 / divisor
+// when it zooms.
+int TwistOffset(int d, int zoomDivisor) { return zoomDivisor != 0 ? MulWrap(d, 256) / zoomDivisor : d; }
 
 // Twists `src` into (0, 0, w, h) of dst: every destination pixel samples
 // the source at its offset from the centre rotated by an angle that is 0 at
 // the corners and grows toward the centre.  A sample outside the source
 // leaves the destination pixel; pixels outside the destination are skipped.
-void Twist(CDib* dst, const CDib* src, int w, int h, const TwistStep& step)
+// The column terms (distance column, zoomed offset) are worked out once
+// per step.
+template <TwistMix MIX>
+void TwistRows(CDib* dst, const CDib* src, int w, int h, const TwistStep& step)
 {
     int cx = w / 2;
     int cy = h / 2;
     int32_t d0 = EffectDistance(cx, cy);
     int width = std::min(w, dst->GetWidth());
     int height = std::min(h, dst->GetHeight());
+    if (width <= 0 || height <= 0) return;
+    std::vector<int> columnTerms(2 * static_cast<size_t>(width));
+    // Raw pointers: the byte stores below could otherwise alias the vector.
+    int* const column = columnTerms.data();
+    int* const zoomX = column + width;
+    for (int px = 0; px < width; ++px) {
+        column[px] = std::min(std::abs(px - cx), EFFECT_DISTANCE_COLUMNS - 1);
+        zoomX[px] = TwistOffset(px - cx, step.zoomDivisor);
+    }
+    const int speed = step.speed;
+    const int p = step.p;
+    const int32_t* cosine = g_effectTables->cosine;
+    const uint8_t* srcBits = src->GetBits();
+    const ptrdiff_t srcPitch = src->GetPitch();
+    const unsigned srcW = static_cast<unsigned>(src->GetWidth());
+    const unsigned srcH = static_cast<unsigned>(src->GetHeight());
     for (int py = 0; py < height; ++py) {
         uint8_t* out = dst->GetPixelAddress(0, py);
         int dy = py - cy;
+        int zy = TwistOffset(dy, step.zoomDivisor);
+        const int32_t* distanceRow = g_effectTables->distance[std::min(std::abs(dy), EFFECT_DISTANCE_ROWS - 1)];
         for (int px = 0; px < width; ++px) {
-            int dx = px - cx;
-            int32_t a = MulWrap((d0 - EffectDistance(dx, dy)) >> 16, step.speed) >> 7;
-            int k = ANGLE_PERIOD - a % ANGLE_PERIOD;
-            int32_t cf = EffectCos(k);
-            int32_t sf = EffectSin(k);
-            int zx = dx;
-            int zy = dy;
-            if (step.zoomDivisor != 0) {
-                zx = MulWrap(dx, 256) / step.zoomDivisor;
-                zy = MulWrap(dy, 256) / step.zoomDivisor;
-            }
+            int32_t a = MulWrap((d0 - distanceRow[column[px]]) >> 16, speed) >> 7;
+            unsigned k = static_cast<unsigned>(ANGLE_PERIOD - a % ANGLE_PERIOD);
+            int32_t cf = cosine[k & (ANGLE_PERIOD - 1)];
+            int32_t sf = cosine[(k - QUARTER_TURN) & (ANGLE_PERIOD - 1)];
+            int zx = zoomX[px];
             int sxp = cx + (MulWrap(cf, zx) >> 16) - (MulWrap(sf, zy) >> 16);
             int syp = cy + (MulWrap(cf, zy) >> 16) + (MulWrap(sf, zx) >> 16);
-            const uint8_t* s = PixelAt(src, sxp, syp);
-            if (s) MixPixel(out + 4 * px, s, step.mix, step.p);
+            if (static_cast<unsigned>(sxp) >= srcW || static_cast<unsigned>(syp) >= srcH) continue;
+            MixPixel<MIX>(out + 4 * px, srcBits + syp * srcPitch + static_cast<ptrdiff_t>(sxp) * 4, p);
         }
+    }
+}
+
+void Twist(CDib* dst, const CDib* src, int w, int h, const TwistStep& step)
+{
+    switch (step.mix) {
+    case TwistMix::Copy: TwistRows<TwistMix::Copy>(dst, src, w, h, step); break;
+    case TwistMix::FadeOut: TwistRows<TwistMix::FadeOut>(dst, src, w, h, step); break;
+    case TwistMix::FadeIn: TwistRows<TwistMix::FadeIn>(dst, src, w, h, step); break;
     }
 }
 
@@ -148,27 +173,30 @@ void Scatter(CDib* dst, const CDib* oldPic, int x, int y, int w, int h, int spre
     }
 }
 
-// The ripple's source pixel for (k, j) and its vertical displacement.
-struct RippleSample {
-    int sx;
-    int sy;
-    int ddy;
+// The ripple's displacement of a pixel at the offset (ax, ay) >= 0 from the
+// centre.  The truncating divisions are odd in the offset, so the other
+// three quadrants take the same values with their signs.
+struct RippleShift {
+    int16_t ddx;
+    int16_t ddy;
 };
 
-RippleSample RippleAt(int k, int j, int p, int maxX, int maxY)
+RippleShift RippleShiftAt(int ax, int ay, int p)
 {
-    int dx = k - RIPPLE_CX;
-    int dy = j - RIPPLE_CY;
-    int l = (EffectDistance(dx, dy) >> 16) + 1;   // trunc(sqrt(dx^2 + dy^2) + 1)
+    int l = (EffectDistance(ax, ay) >> 16) + 1;   // trunc(sqrt(ax^2 + ay^2) + 1)
     int wave = EffectCos(8 * (l - 8 * p - 16)) >> 13;
     l = std::min(l, RIPPLE_FADE);
     int amp = (RIPPLE_FADE - l) * wave / RIPPLE_FADE;
-    RippleSample s;
-    s.ddy = dy * amp / l;
-    int ddx = dx * amp / l;
-    s.sx = ClampInt(Low16(k + ddx), 0, maxX);
-    s.sy = ClampInt(Low16(j + s.ddy), 0, maxY);
-    return s;
+    return RippleShift{static_cast<int16_t>(ax * amp / l), static_cast<int16_t>(ay * amp / l)};
+}
+
+// The displacements of one step for offsets 0 to 400 and 0 to 300.
+std::vector<RippleShift> RippleQuadrant(int p)
+{
+    std::vector<RippleShift> shifts(static_cast<size_t>(RIPPLE_CX + 1) * (RIPPLE_CY + 1));
+    for (int ay = 0; ay <= RIPPLE_CY; ++ay)
+        for (int ax = 0; ax <= RIPPLE_CX; ++ax) shifts[ay * (RIPPLE_CX + 1) + ax] = RippleShiftAt(ax, ay, p);
+    return shifts;
 }
 
 }  // namespace
@@ -284,14 +312,26 @@ int DrawRipple(CDib* dst, CDib* newPic, CDib* oldPic, int x, int y, int, int, in
         fadeNew[i] = static_cast<uint8_t>((i * progress) >> 8);
         fadeOld[i] = static_cast<uint8_t>((i * (256 - progress)) >> 8);
     }
+    const std::vector<RippleShift> shiftTable = RippleQuadrant(progress);
+    // Raw pointers: the byte stores below could otherwise alias them.
+    const RippleShift* const shifts = shiftTable.data();
+    const uint8_t* const newBits = newPic->GetBits();
+    const ptrdiff_t newPitch = newPic->GetPitch();
     for (int j = 0; j < height; ++j) {
         uint8_t* out = dst->GetPixelAddress(0, j);
         const uint8_t* old = oldPic->GetPixelAddress(0, j);
+        int dy = j - RIPPLE_CY;
+        const RippleShift* row = &shifts[static_cast<size_t>(std::abs(dy)) * (RIPPLE_CX + 1)];
         for (int k = 0; k < width; ++k) {
-            RippleSample s = RippleAt(k, j, progress, maxX, maxY);
-            const uint8_t* src = PixelAt(newPic, s.sx, s.sy);
+            int dx = k - RIPPLE_CX;
+            RippleShift q = row[std::abs(dx)];
+            int ddx = dx < 0 ? -q.ddx : q.ddx;
+            int ddy = dy < 0 ? -q.ddy : q.ddy;
+            int sx = ClampInt(Low16(k + ddx), 0, maxX);
+            int sy = ClampInt(Low16(j + ddy), 0, maxY);
+            const uint8_t* src = newBits + sy * newPitch + static_cast<ptrdiff_t>(sx) * 4;
             for (int c = 0; c < 3; ++c) {
-                int v = fadeNew[src[c]] + fadeOld[old[4 * k + c]] + 2 * s.ddy;
+                int v = fadeNew[src[c]] + fadeOld[old[4 * k + c]] + 2 * ddy;
                 out[4 * k + c] = static_cast<uint8_t>(ClampInt(v, 0, 255));
             }
         }
