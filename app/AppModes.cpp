@@ -58,10 +58,25 @@ struct ScreenOps {
     static void Frame(platform::HWND window) { pointer->Frame(window); }
 };
 
+// The movie player is made with the main window, the instance, the movie
+// file of its mode and the start position 0.
+template <class Player, Player*& pointer, const char* file>
+struct MovieOps : ScreenOps<Player, pointer> {
+    static void Create(CApp& app) { pointer = new Player(app.hwnd, app.hInstance, file, 0); }
+};
+
+[[maybe_unused]] constexpr char OPENING_MOVIE_FILE[] = "pp_op.mpg";
+[[maybe_unused]] constexpr char STAFF_MOVIE_FILE[] = "staffroll.mpg";
+
 #define SCREEN_ROW(mode, Screen, pointer)                                                            \
     ScreenRow {                                                                                      \
         mode, &ScreenOps<Screen, pointer>::Exists, &ScreenOps<Screen, pointer>::Create,             \
             &ScreenOps<Screen, pointer>::Destroy, &ScreenOps<Screen, pointer>::Frame                 \
+    }
+#define MOVIE_ROW(mode, Player, pointer, file)                                                       \
+    ScreenRow {                                                                                      \
+        mode, &MovieOps<Player, pointer, file>::Exists, &MovieOps<Player, pointer, file>::Create,   \
+            &MovieOps<Player, pointer, file>::Destroy, &MovieOps<Player, pointer, file>::Frame       \
     }
 // A screen that is not built yet: its mode only pauses and repaints.
 #define PENDING_ROW(mode) \
@@ -80,11 +95,12 @@ constexpr ScreenRow SCREEN_TABLE[] = {
     PENDING_ROW(MODE_CG_GALLERY),     // CCgGallery g_cgGallery
     PENDING_ROW(MODE_MUSIC_ROOM),     // CMusicRoom g_musicRoom
     PENDING_ROW(MODE_STAFF_ROLL),     // CStaffRoll g_staffRoll
-    PENDING_ROW(MODE_OPENING_MOVIE),  // CMoviePlayer g_openingMovie ("pp_op.mpg", 0)
-    PENDING_ROW(MODE_STAFF_MOVIE),    // CMoviePlayer g_staffMovie ("staffroll.mpg", 0)
+    PENDING_ROW(MODE_OPENING_MOVIE),  // MOVIE_ROW(..., CMoviePlayer, g_openingMovie, OPENING_MOVIE_FILE)
+    PENDING_ROW(MODE_STAFF_MOVIE),    // MOVIE_ROW(..., CMoviePlayer, g_staffMovie, STAFF_MOVIE_FILE)
 };
 
 #undef SCREEN_ROW
+#undef MOVIE_ROW
 #undef PENDING_ROW
 
 const ScreenRow* ScreenOf(GameMode mode) {
