@@ -214,6 +214,25 @@ TEST(Wave, CrossFadeCopiesTheRowOverItselfInPixelOrder)
     EXPECT_EQ(dst->GetPixel(700, 32), Code(ID_DST, 700, 32));
 }
 
+// p = 100, opacity 255 - 39 = 216.  Row 0: a run of 100 new pixels, then
+// the new row copied to column 100 and the row copied over itself from
+// column 0, which repeats the first 100 pixels, with the old row blended
+// over.  Row 32 (run -100): the whole new row, then the row read 100
+// pixels ahead, twice where the first copy had already written.
+TEST(Wave, WipeCopiesTheRowOverItselfInPixelOrder)
+{
+    auto newPic = MakePicture(WW, WH, ID_NEW);
+    auto oldPic = MakePicture(WW, WH, ID_OLD);
+    auto dst = MakePicture(WW, WH, ID_DST);
+    DrawWaveWipe(dst.get(), newPic.get(), oldPic.get(), 0, 0, 0, 0, WW, 64, 100, 0);
+    EXPECT_EQ(dst->GetPixel(99, 0), Code(ID_NEW, 99, 0));
+    for (int j : {100, 250, 799})
+        EXPECT_EQ(dst->GetPixel(j, 0), BlendPixel(Code(ID_OLD, j - 100, 0), Code(ID_NEW, j % 100, 0), 216)) << j;
+    EXPECT_EQ(dst->GetPixel(0, 32), BlendPixel(Code(ID_OLD, 100, 32), Code(ID_NEW, 200, 32), 216));
+    EXPECT_EQ(dst->GetPixel(650, 32), BlendPixel(Code(ID_OLD, 750, 32), Code(ID_NEW, 750, 32), 216));
+    EXPECT_EQ(dst->GetPixel(750, 32), Code(ID_NEW, 750, 32));
+}
+
 // ---- Zooms --------------------------------------------------------------
 
 struct ZoomCase {
