@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
 #include "platform/MessageBox.h"
@@ -251,26 +252,67 @@ TEST(SoundDeviceTest, AMissingDeviceIsReportedOnceAndTheGameGoesOnSilently) {
     g_dsound.Release();
 }
 
-// Fades: the scenario's order is volume 0, fade in, play.
-TEST_F(ChannelTest, MusicFadesInLinearlyToItsTarget) {
-    g_bgmFadeTarget = 80;
-    CBgm bgm;
-    ASSERT_TRUE(bgm.Load("tone.ogg"));
-    bgm.SetVolume(0);
-    EXPECT_EQ(bgm.FadeIn(1000), 0);
-    ASSERT_TRUE(bgm.Play(true));
+struct CurveCase {
+    const char* name;
+    bool music;
+    bool in;
+};
+
+void PrintTo(const CurveCase& c, std::ostream* os) { *os << c.name; }
+
+class FadeCurveTest : public ChannelTest, public ::testing::WithParamInterface<CurveCase> {};
+
+// A fade of 1,000 ms ticks every 10 ms; slice k of the capture plays at
+// the level the tick at 10k ms set (the mixer's timer runs first at equal
+// times).  Fading in follows the scenario's order: volume 0, fade, play.
+TEST_P(FadeCurveTest, TheLevelChangesLinearlyOverTheDuration) {
+    const CurveCase c = GetParam();
+    std::unique_ptr<CFadeSound> channel;
+    if (c.music) {
+        auto bgm = std::make_unique<CBgm>();
+        ASSERT_TRUE(bgm->Load("tone.ogg"));
+        CBgm::StoreBgmVolume(60);
+        g_bgmFadeTarget = 80;
+        channel = std::move(bgm);
+    } else {
+        auto se = std::make_unique<CSe>();
+        ASSERT_TRUE(se->Load("tone.ogg"));
+        CSe::StoreSeVolume(60);
+        g_seFadeTarget = 80;
+        channel = std::move(se);
+    }
+    if (c.in) {
+        channel->SetVolume(0);
+        EXPECT_EQ(channel->FadeIn(1000), 0);
+        ASSERT_TRUE(channel->Play(true));
+    } else {
+        ASSERT_TRUE(channel->Play(true));
+        EXPECT_EQ(channel->FadeOut(1000), 0);
+    }
     platform::headless::AdvanceClock(1500);
     const auto percents = SlicePercents(140);
-    // Slice k plays at the level the tick at 10k ms set: 10k * 80 / 1000.
     for (size_t k = 0; k < percents.size(); ++k) {
-        const double want = k <= 100 ? std::floor(10.0 * k * 80 / 1000) : 80.0;
+        const double level = c.in ? std::floor(10.0 * k * 80 / 1000) : std::floor(10.0 * k * 60 / 1000);
+        const double want = c.in ? (k <= 100 ? level : 80.0) : (k <= 100 ? 60.0 - level : 0.0);
         EXPECT_NEAR(percents[k], want, 0.6) << "slice " << k;
     }
-    EXPECT_EQ(percents[0], 0.0) << "the fade starts from silence, without a blip";
-    EXPECT_EQ(g_bgmVolume.load(), 80) << "the target becomes the music volume";
+    const int volume = (c.music ? g_bgmVolume : g_seVolume).load();
+    if (c.in) {
+        EXPECT_EQ(percents[0], 0.0) << "the fade starts from silence, without a blip";
+        EXPECT_EQ(volume, 80) << "the target becomes the kind's volume";
+    } else {
+        EXPECT_EQ(volume, 60) << "a fade out leaves the volume setting alone";
+        EXPECT_FALSE(channel->IsBufferStopped()) << "silent at the end, still playing";
+    }
 }
 
-TEST_F(ChannelTest, SoundEffectsFadeOutLinearlyAndKeepPlaying) {
+INSTANTIATE_TEST_SUITE_P(Kinds, FadeCurveTest,
+                         ::testing::Values(CurveCase{"music_in", true, true}, CurveCase{"music_out", true, false},
+                                           CurveCase{"effect_in", false, true},
+                                           CurveCase{"effect_out", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ChannelTest, AFadeOutStartedLaterTicksAtItsOwnPeriod) {
     CSe se;
     ASSERT_TRUE(se.Load("tone.ogg"));
     se.SetSeVolume(60);
@@ -287,7 +329,6 @@ TEST_F(ChannelTest, SoundEffectsFadeOutLinearlyAndKeepPlaying) {
         EXPECT_NEAR(percents[k], want, 0.6) << "slice " << k;
     }
     EXPECT_FALSE(se.IsStopped()) << "silent, still playing";
-    EXPECT_EQ(g_seVolume.load(), 60) << "a fade out leaves the volume setting alone";
 }
 
 TEST_F(ChannelTest, AFadeOfNoDurationEndsAtOnce) {
