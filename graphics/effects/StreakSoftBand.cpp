@@ -10,7 +10,6 @@
 // under the ramp once and ends close to the new picture.
 // Band slides: in each 64-pixel band a 2-pixel line grows, then the old
 // band slides away from the new one; the bands start one after another.
-#include <algorithm>
 #include <array>
 
 #include "graphics/Dib.h"
@@ -44,7 +43,8 @@ int StreakSpeed()
     return static_cast<int>(product % STREAK_SPEED_KINDS) + STREAK_SPEED_MIN;
 }
 
-// Lengths of `count` lines for progress p: speed times ((p * 40) >> 8) + 1.
+// The lengths of all lines for progress p: a fresh speed per line times
+// ((p * 40) >> 8) + 1, the speeds drawn first.
 template <size_t N>
 void StreakLengths(std::array<int, N>& lengths, int p)
 {
