@@ -305,6 +305,25 @@ public:
     bool DrawMessageOverlay();                    // message-window overlay
     bool RedrawAnimSlots();                       // slot redraw of the timed wait
 
+    // ---- message window and window buttons (Message*.cpp, WindowButtons.cpp) ----
+    // The in-text command or ruby reading at `at`, position index of its
+    // text; `left` bytes remain from `at` (the scan stops there or at a zero
+    // byte).  Each returns the position after what it consumed.
+    int RunTextCommand(const char* at, int index, size_t left = SIZE_MAX);
+    int DrawRuby(const char* at, int index, size_t left = SIZE_MAX);
+    // Draws the character at textIndex of text at the bottom window's pen;
+    // returns its advance.
+    int DrawTextGlyph(const char* text);
+    bool HandlePageWaitInput();
+    bool DrawClickWaitIcon(int x, int y);
+    int HitWindowButton();
+    int HitWindowButtonInChoice();
+    bool PressWindowButtonInChoice(int button);
+    bool DoWindowButton();
+    bool DoWindowButtonInChoice();
+    bool DrawButtonHover(int button);
+    bool CancelSkipAuto();
+
     // Offset of the screen shake in pixels for the painting: asked with 0
     // for the whole-picture types and with the row (0 to 599) for the row
     // waves.  0 while no shake runs.

@@ -1,0 +1,152 @@
+// The bottom message window: a window picture at (21, 437) with the
+// speaker's name plate, text lines from (84, 473) 32 pixels apart, and the
+// button strip.  Text is drawn into the window's working picture
+// g_windowText, which the overlay lays over the scene each frame.
+#include <cstring>
+
+#include "app/App.h"
+#include "app/ConfigData.h"
+#include "graphics/Dib.h"
+#include "scenario/BacklogWriter.h"
+#include "scenario/MessageOutput.h"
+#include "scenario/MessageText.h"
+#include "scenario/MessageWindow.h"
+#include "scenario/Scenario.h"
+#include "scenario/TextWalker.h"
+
+using namespace message;
+
+namespace {
+
+constexpr int TEXT_LEFT = 84;
+constexpr int TEXT_TOP = 473;
+constexpr int LINE_HEIGHT = 32;
+constexpr int LINE_LIMIT = 45;
+constexpr int OUTLINE = 2;
+constexpr int PLATE_Y = 445;
+constexpr int PLATE_CELL = 12;
+constexpr int GAIJI_ADVANCE = 26;
+constexpr int RUBY_RISE = 12;
+
+class CBottomLayout : public CTextLayout {
+public:
+    int LineLimit() const override { return LINE_LIMIT; }
+    int DrawGlyph(CScenario& s, const char* ch) override
+    {
+        return DrawOutlined(g_windowText, s.textX, s.textY - WINDOW_Y, ch, s.textColor, OUTLINE, 0, false);
+    }
+    void AdvancePen(CScenario& s, int advance) override { s.textX = static_cast<int16_t>(s.textX + advance); }
+    void DrawGaiji(CScenario& s, int cell) override
+    {
+        if (cell >= 0 && g_gaijiSheet && (cell + 1) * GAIJI_CELL <= g_gaijiSheet->GetWidth()) {
+            CDib::CopyRect(g_windowText, s.textX + 2, s.textY - WINDOW_Y, g_gaijiSheet, cell * GAIJI_CELL, 0,
+                           GAIJI_CELL, GAIJI_CELL);
+        }
+        s.textX = static_cast<int16_t>(s.textX + GAIJI_ADVANCE);
+    }
+    void LineBreak(CScenario& s, const char*, size_t, size_t) override { Wrap(s); }
+    void Wrap(CScenario& s) override
+    {
+        s.textY = static_cast<int16_t>(s.textY + LINE_HEIGHT);
+        s.textX = TEXT_LEFT;
+    }
+    void RubyStart(CScenario& s) override
+    {
+        s.rubyX = s.textX;
+        s.rubyY = static_cast<int16_t>(s.textY - RUBY_RISE);
+    }
+    void RubyEnd(CScenario& s) override { s.rubyEndX = s.textX; }
+};
+
+void BottomStart(CScenario& s, const char* text, size_t length)
+{
+    StopSkipAtUnread(s);
+    if (IsSpeakerMark(text, length)) {
+        TakeSpeaker(s, text, length, true);
+        return;
+    }
+    RefreshWindowText();
+    s.windowDrawn = 1;
+    s.phase = PHASE_PLATE;
+}
+
+// The name centred over the plate, its two-byte characters only.
+void DrawNamePlate(CScenario& s)
+{
+    const char* name = s.speakerName;
+    const size_t length = std::strlen(name);
+    s.nameLength = static_cast<int32_t>(length);
+    int x = (5 - (static_cast<int>(length) - 2) / 2) * PLATE_CELL;
+    for (size_t i = 0; i < length;) {
+        const int bytes = CharBytes(name + i, length - i);
+        if (bytes == 0) break;
+        if (bytes == 2) x += DrawOutlined(g_windowText, x, PLATE_Y - WINDOW_Y, name + i, s.textColor, OUTLINE, 0, false);
+        i += static_cast<size_t>(bytes);
+    }
+}
+
+void BottomPlate(CScenario& s)
+{
+    if (s.speakerName != nullptr && s.textColor != TEXT_COLOR_HERO) DrawNamePlate(s);
+    s.textIndex = 0;
+    s.lineUnits = 0;
+    s.lineCount = 0;
+    s.inRuby = 0;
+    s.textX = TEXT_LEFT;
+    s.textY = TEXT_TOP;
+    s.phase = PHASE_OUTPUT;
+    if (g_app) CommitBacklogEntry(*g_app);
+}
+
+// Phase 3: hide, restore, advance.
+void BottomComplete(CScenario& s)
+{
+    if (s.windowHidden) {
+        if (LeftClick() || RightClick() || SpaceKey()) {
+            ConsumeLeft();
+            ConsumeRight();
+            ConsumeSpace();
+            Restore(s);
+        }
+        return;
+    }
+    s.textColor = TEXT_WHITE;
+    if (SpaceKey() || (RightClick() && g_config.rightClickHidesWindow != 0)) {
+        ConsumeSpace();
+        ConsumeRight();
+        Hide(s, Scene());
+    } else if (ClickForText(s)) {
+        Advance(s, AdvanceKind::Click, false);
+    } else if (SkipAdvance(s)) {
+        Advance(s, AdvanceKind::Skip, false);
+    } else if (s.autoMode) {
+        AutoAdvance(s, false);
+    }
+}
+
+CBottomLayout g_bottomLayout;
+
+}  // namespace
+
+int CScenario::DrawTextGlyph(const char* text)
+{
+    if (text == nullptr) return 0;
+    return g_bottomLayout.DrawGlyph(*this, text + textIndex);
+}
+
+bool CScenario::FrameMessageBottom(const char* text)
+{
+    const size_t length = MessageLength(text);
+    HandlePageWaitInput();
+    prevHoverButton = hoverButton;
+    hoverButton = static_cast<uint8_t>(HitWindowButton());
+    switch (phase) {
+    case PHASE_START: BottomStart(*this, text, length); break;
+    case PHASE_PLATE: BottomPlate(*this); break;
+    case PHASE_OUTPUT: OutputFrame(*this, text, length, g_bottomLayout); break;
+    case PHASE_PAUSE: PauseFrame(*this); break;
+    case PHASE_COMPLETE: BottomComplete(*this); break;
+    default: phase = PHASE_START; break;
+    }
+    return true;
+}

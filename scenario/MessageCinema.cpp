@@ -1,0 +1,152 @@
+// The cinema window: a black band at the bottom of the screen with one or
+// two centred white lines, drawn whole in one frame straight onto the
+// screen picture.  It has no window buttons and its texts have no
+// back-log entries.
+#include "app/App.h"
+#include "app/ConfigData.h"
+#include "graphics/Dib.h"
+#include "graphics/GlyphFont.h"
+#include "scenario/MessageOutput.h"
+#include "scenario/MessageText.h"
+#include "scenario/MessageWindow.h"
+#include "scenario/Scenario.h"
+#include "scenario/TextWalker.h"
+
+using namespace message;
+
+namespace {
+
+constexpr int BAND_TOP = 490;
+constexpr int BAND_HEIGHT = 110;
+constexpr size_t ONE_LINE_MAX = 70;  // bytes of a text shown as one line
+constexpr int ONE_LINE_Y = 530;
+constexpr int TWO_LINES_Y = 518;
+constexpr int CENTRE_X = 400;
+constexpr int HALF_CELL = 11;  // per two bytes of text
+constexpr int LINE_LIMIT = 69;
+constexpr int BREAK_HEIGHT = 24;
+constexpr int WRAP_HEIGHT = 32;
+constexpr int WRAP_LEFT = 72;
+constexpr int GAIJI_ADVANCE = 26;
+constexpr int RUBY_RISE = 10;
+
+int CentredX(size_t bytes) { return CENTRE_X - static_cast<int>(bytes / 2) * HALF_CELL; }
+
+class CCinemaLayout : public CTextLayout {
+public:
+    int LineLimit() const override { return LINE_LIMIT; }
+    int DrawGlyph(CScenario& s, const char* ch) override
+    {
+        return g_font ? g_font->DrawChar(Screen(), s.textX, s.textY, ch, TEXT_WHITE) : 0;
+    }
+    void AdvancePen(CScenario& s, int advance) override { s.textX = static_cast<int16_t>(s.textX + advance); }
+    void DrawGaiji(CScenario& s, int cell) override
+    {
+        if (cell >= 0 && g_gaijiSheet && (cell + 1) * GAIJI_CELL <= g_gaijiSheet->GetWidth()) {
+            CDib::CopyRect(Screen(), s.textX + 2, s.textY, g_gaijiSheet, cell * GAIJI_CELL, 0, GAIJI_CELL, GAIJI_CELL);
+        }
+        s.textX = static_cast<int16_t>(s.textX + GAIJI_ADVANCE);
+    }
+    // The second line is centred on what remains after the mark.
+    void LineBreak(CScenario& s, const char*, size_t length, size_t after) override
+    {
+        s.textY = static_cast<int16_t>(s.textY + BREAK_HEIGHT);
+        s.textX = static_cast<int16_t>(CentredX(length - (after - 1)));
+    }
+    void Wrap(CScenario& s) override
+    {
+        s.textY = static_cast<int16_t>(s.textY + WRAP_HEIGHT);
+        s.textX = WRAP_LEFT;
+    }
+    void RubyStart(CScenario& s) override
+    {
+        s.rubyX = s.textX;
+        s.rubyY = static_cast<int16_t>(s.textY - RUBY_RISE);
+    }
+    void RubyEnd(CScenario& s) override { s.rubyEndX = s.textX; }
+};
+
+CCinemaLayout g_cinemaLayout;
+
+// The position of the first line break, stepping two bytes at a time.
+size_t FirstBreak(const char* text, size_t length)
+{
+    for (size_t i = 0; i + 1 < length; i += 2) {
+        if (IsLineBreakMark(text + i, length - i)) return i;
+    }
+    return length;
+}
+
+void CinemaStart(CScenario& s)
+{
+    CScenario::FreeCopy(s.speakerName);
+    s.hoverButton = 0;
+    s.prevHoverButton = 0;
+    s.windowDrawn = 1;
+    s.phase = PHASE_PLATE;
+}
+
+void CinemaLayOut(CScenario& s, const char* text, size_t length)
+{
+    if (Screen()) Screen()->FillRect(0, BAND_TOP, SCREEN_W, BAND_HEIGHT, 0);
+    if (length <= ONE_LINE_MAX) {
+        s.textY = ONE_LINE_Y;
+        s.textX = static_cast<int16_t>(CentredX(length));
+    } else {
+        s.textY = TWO_LINES_Y;
+        s.textX = static_cast<int16_t>(CentredX(FirstBreak(text, length)));
+    }
+    s.textIndex = 0;
+    s.lineUnits = 0;
+    s.lineCount = 0;
+    s.inRuby = 0;
+    s.phase = PHASE_OUTPUT;
+}
+
+void CinemaOutput(CScenario& s, const char* text, size_t length)
+{
+    if (WalkToStop(s, text, length, g_cinemaLayout) == WalkResult::VoiceQueued) {
+        s.voiceQueued = 0;
+        return;
+    }
+    ConsumeLeft();
+    MarkComplete(s);
+}
+
+void CinemaComplete(CScenario& s)
+{
+    if (s.windowHidden) {
+        if (LeftClick() || RightClick() || SpaceKey()) {
+            ConsumeLeft();
+            ConsumeRight();
+            ConsumeSpace();
+            Restore(s);
+        }
+        return;
+    }
+    if (SpaceKey()) {
+        ConsumeSpace();
+        Hide(s, Scene());
+    } else if (ClickForText(s)) {
+        Advance(s, AdvanceKind::Click, true);
+    } else if (SkipAdvance(s)) {
+        Advance(s, AdvanceKind::Skip, true);
+    } else if (s.autoMode) {
+        AutoAdvance(s, true);
+    }
+}
+
+}  // namespace
+
+bool CScenario::FrameMessageCinema(const char* text)
+{
+    const size_t length = MessageLength(text);
+    switch (phase) {
+    case PHASE_START: CinemaStart(*this); break;
+    case PHASE_PLATE: CinemaLayOut(*this, text, length); break;
+    case PHASE_OUTPUT: CinemaOutput(*this, text, length); break;
+    case PHASE_COMPLETE: CinemaComplete(*this); break;
+    default: phase = PHASE_START; break;
+    }
+    return true;
+}
