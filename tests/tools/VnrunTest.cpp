@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -83,6 +84,14 @@ TEST_F(VnrunTest, AnEmptyGameStaysInTheOpeningAndShowsBlack) {
     for (size_t i = 0; i < png.rgba.size(); i += 4) {
         ASSERT_EQ(png.rgba[i] | png.rgba[i + 1] | png.rgba[i + 2], 0) << i / 4;
     }
+}
+
+TEST_F(VnrunTest, RelativeOutputPathsAreThoseOfTheCaller) {
+    const std::string command = "cd " + dir + " && " + VNRUN + " --dir game --until 100 --shot 50:rel.png --wav rel.wav > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir + "/rel.png"));
+    EXPECT_TRUE(std::filesystem::exists(dir + "/rel.wav"));
+    EXPECT_FALSE(std::filesystem::exists(Game() + "/rel.png"));
 }
 
 TEST_F(VnrunTest, CloseAsksTheQuestionAndOkEndsTheGame) {

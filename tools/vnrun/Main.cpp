@@ -87,12 +87,23 @@ bool ParseOption(const std::string& name, const std::string& value, Options* o) 
     return false;
 }
 
+// The game runs inside its folder: output paths are fixed to the folder
+// vnrun was started in first.
+std::string Absolute(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    return error ? path : full.string();
+}
+
 bool ParseArguments(int argc, char** argv, Options* o) {
     for (int i = 1; i < argc; i += 2) {
         if (i + 1 >= argc || !ParseOption(argv[i], argv[i + 1], o)) return false;
     }
     std::error_code error;
-    return !o->dir.empty() && std::filesystem::is_directory(o->dir, error);
+    if (o->dir.empty() || !std::filesystem::is_directory(o->dir, error)) return false;
+    for (Shot& shot : o->shots) shot.path = Absolute(shot.path);
+    if (!o->wav.empty()) o->wav = Absolute(o->wav);
+    return true;
 }
 
 bool ReadScript(const std::string& path, std::vector<ScriptEvent>* events) {
