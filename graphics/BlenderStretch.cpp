@@ -14,6 +14,10 @@
 #include "graphics/Blender.h"
 #include "graphics/Dib.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int SCREEN_WIDTH = 800;
@@ -282,13 +286,103 @@ uint32_t DividePixel(uint32_t cur, uint32_t nxt, int64_t u, int64_t w, const Rec
     return v;
 }
 
+#if defined(__SSE2__)
+// Sizes below which DivideLanes needs no correction.
+constexpr int FAST_DIVIDE_LIMIT = 16384;
+
+// floor(n / size) in each 32-bit lane, for 0 <= n <= 255 * size.  The float
+// quotient of n + 1/2 lies at least 1/(2 size) away from the integers
+// around n / size, more than the float error of a quotient below 256 while
+// size is below FAST_DIVIDE_LIMIT; above it the quotient, then off by at
+// most one, is corrected with the remainder.
+inline __m128i DivideLanes(__m128i n, __m128 inverse, __m128i size, __m128i sizeMinusOne)
+{
+    const __m128 biased = _mm_add_ps(_mm_cvtepi32_ps(n), _mm_set1_ps(0.5f));
+    __m128i q = _mm_cvttps_epi32(_mm_mul_ps(biased, inverse));
+    if (_mm_cvtsi128_si32(size) < FAST_DIVIDE_LIMIT) {
+        return q;
+    }
+    const __m128i r = _mm_sub_epi32(n, _mm_madd_epi16(q, size));
+    q = _mm_add_epi32(q, _mm_srai_epi32(r, 31));
+    return _mm_sub_epi32(q, _mm_cmpgt_epi32(r, sizeMinusOne));
+}
+
+// floor((o cur + w next) / size) per colour channel of n pixels (the
+// vertical step of the smooth stretch; the alpha bytes of both rows are 0).
+int LerpRowsVector(const uint32_t* cur, const uint32_t* nxt, int n, int o, int w, int size, uint32_t* out)
+{
+    const __m128i weights = _mm_set1_epi32(static_cast<int>((static_cast<uint32_t>(w) << 16) | static_cast<uint32_t>(o)));
+    const __m128 inverse = _mm_set1_ps(1.0f / static_cast<float>(size));
+    const __m128i sizeLanes = _mm_set1_epi32(size);
+    const __m128i sizeMinusOne = _mm_set1_epi32(size - 1);
+    const __m128i zero = _mm_setzero_si128();
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cur + i));
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(nxt + i));
+        const __m128i cl = _mm_unpacklo_epi8(c, zero);
+        const __m128i ch = _mm_unpackhi_epi8(c, zero);
+        const __m128i xl = _mm_unpacklo_epi8(x, zero);
+        const __m128i xh = _mm_unpackhi_epi8(x, zero);
+        const __m128i q0 = DivideLanes(_mm_madd_epi16(_mm_unpacklo_epi16(cl, xl), weights), inverse, sizeLanes, sizeMinusOne);
+        const __m128i q1 = DivideLanes(_mm_madd_epi16(_mm_unpackhi_epi16(cl, xl), weights), inverse, sizeLanes, sizeMinusOne);
+        const __m128i q2 = DivideLanes(_mm_madd_epi16(_mm_unpacklo_epi16(ch, xh), weights), inverse, sizeLanes, sizeMinusOne);
+        const __m128i q3 = DivideLanes(_mm_madd_epi16(_mm_unpackhi_epi16(ch, xh), weights), inverse, sizeLanes, sizeMinusOne);
+        const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(q0, q1), _mm_packs_epi32(q2, q3));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), packed);
+    }
+    return i;
+}
+
+// The horizontal step of the smooth stretch for n columns: floor((W cur +
+// U next) / size) with each column's weights packed as W | U << 16 (a copy
+// column as size | 0).
+int InterpolateRowVector(const uint32_t* srow, const int32_t* pos, const int32_t* next, const uint32_t* packed,
+                         int n, int size, uint32_t* out)
+{
+    const __m128 inverse = _mm_set1_ps(1.0f / static_cast<float>(size));
+    const __m128i sizeLanes = _mm_set1_epi32(size);
+    const __m128i sizeMinusOne = _mm_set1_epi32(size - 1);
+    const __m128i zero = _mm_setzero_si128();
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i c = _mm_set_epi32(static_cast<int>(srow[pos[i + 3]]), static_cast<int>(srow[pos[i + 2]]),
+                                        static_cast<int>(srow[pos[i + 1]]), static_cast<int>(srow[pos[i]]));
+        const __m128i x = _mm_set_epi32(static_cast<int>(srow[next[i + 3]]), static_cast<int>(srow[next[i + 2]]),
+                                        static_cast<int>(srow[next[i + 1]]), static_cast<int>(srow[next[i]]));
+        const __m128i cl = _mm_unpacklo_epi8(c, zero);
+        const __m128i ch = _mm_unpackhi_epi8(c, zero);
+        const __m128i xl = _mm_unpacklo_epi8(x, zero);
+        const __m128i xh = _mm_unpackhi_epi8(x, zero);
+        auto weights = [&](int k) { return _mm_set1_epi32(static_cast<int>(packed[i + k])); };
+        const __m128i q0 = DivideLanes(_mm_madd_epi16(_mm_unpacklo_epi16(cl, xl), weights(0)), inverse, sizeLanes, sizeMinusOne);
+        const __m128i q1 = DivideLanes(_mm_madd_epi16(_mm_unpackhi_epi16(cl, xl), weights(1)), inverse, sizeLanes, sizeMinusOne);
+        const __m128i q2 = DivideLanes(_mm_madd_epi16(_mm_unpacklo_epi16(ch, xh), weights(2)), inverse, sizeLanes, sizeMinusOne);
+        const __m128i q3 = DivideLanes(_mm_madd_epi16(_mm_unpackhi_epi16(ch, xh), weights(3)), inverse, sizeLanes, sizeMinusOne);
+        const __m128i result = _mm_packus_epi16(_mm_packs_epi32(q0, q1), _mm_packs_epi32(q2, q3));
+        // The alpha bytes of the source do not take part.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_and_si128(result, _mm_set1_epi32(0x00FFFFFF)));
+    }
+    return i;
+}
+#else
+int LerpRowsVector(const uint32_t*, const uint32_t*, int, int, int, int, uint32_t*) { return 0; }
+int InterpolateRowVector(const uint32_t*, const int32_t*, const int32_t*, const uint32_t*, int, int, uint32_t*)
+{
+    return 0;
+}
+#endif
+
 // One source row interpolated across: H for each drawn column, as
 // 0x00RRGGBB.
 void InterpolateRow(const uint32_t* srow, const StretchAxis& cols, const std::vector<const int16_t*>& tables,
-                    bool anyDivided, const Reciprocal& div, uint32_t* out)
+                    const std::vector<uint32_t>& packed, bool anyDivided, int size, const Reciprocal& div,
+                    uint32_t* out)
 {
     if (!anyDivided) {
-        for (int i = 0; i < cols.count; ++i) {
+        const int done =
+            InterpolateRowVector(srow, cols.pos.data(), cols.next.data(), packed.data(), cols.count, size, out);
+        for (int i = done; i < cols.count; ++i) {
             out[i] = LerpPixel(srow[cols.pos[i]], srow[cols.next[i]], tables[i]);
         }
         return;
@@ -313,10 +407,16 @@ void SmoothStretch(CDib* dst, const CDib* src, const StretchJob& job, int dw, in
     CLerpTables tablesY(dh);
     const int n = job.cols.count;
     std::vector<const int16_t*> colTables(static_cast<size_t>(n));
+    std::vector<uint32_t> packedWeights(static_cast<size_t>(n));
     bool anyDivided = false;
     for (int i = 0; i < n; ++i) {
-        colTables[i] = TableFor(tablesX, job.cols.nextWeight[i]);
+        const int64_t u = job.cols.nextWeight[i];
+        colTables[i] = TableFor(tablesX, u);
         anyDivided = anyDivided || colTables[i] == nullptr;
+        // Weights for the vector step: current | next << 16.
+        const uint32_t next = u > 0 ? static_cast<uint32_t>(u) : 0;
+        const uint32_t current = u > 0 ? static_cast<uint32_t>(dw - u) : static_cast<uint32_t>(dw);
+        packedWeights[i] = current | (next << 16);
     }
     // Slot 0 holds the interpolated current source row, slot 1 the next.
     std::vector<uint32_t> cache[2] = {std::vector<uint32_t>(n), std::vector<uint32_t>(n)};
@@ -327,7 +427,7 @@ void SmoothStretch(CDib* dst, const CDib* src, const StretchJob& job, int dw, in
     };
     auto fill = [&](int slot, int sy) {
         InterpolateRow(reinterpret_cast<const uint32_t*>(src->GetPixelAddress(0, sy)), job.cols, colTables,
-                       anyDivided, divX, cache[slot].data());
+                       packedWeights, anyDivided, dw, divX, cache[slot].data());
         cachedRow[slot] = sy;
     };
     std::vector<uint32_t> value(n);
@@ -355,7 +455,9 @@ void SmoothStretch(CDib* dst, const CDib* src, const StretchJob& job, int dw, in
         const uint32_t* nxt = cache[1].data();
         const int16_t* table = tablesY.Get(nWeight);
         if (table != nullptr) {
-            for (int i = 0; i < n; ++i) {
+            const int done = LerpRowsVector(cur, nxt, n, static_cast<int>(job.rows.curWeight[j]),
+                                            static_cast<int>(nWeight), dh, value.data());
+            for (int i = done; i < n; ++i) {
                 value[i] = LerpPixel(cur[i], nxt[i], table);
             }
         } else {

@@ -58,24 +58,49 @@ inline __m128i Select(__m128i mask, __m128i a, __m128i b)
     return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
 }
 
-// Alpha copy of four pixels.
-inline __m128i Alpha4(__m128i s, __m128i d)
+// Masks of the pixels whose alpha is 255 and 0, and as bit sets.
+struct AlphaClass {
+    __m128i opaque;
+    __m128i clear;
+    int opaqueBits;
+    int clearBits;
+};
+
+inline AlphaClass Classify(__m128i s)
+{
+    AlphaClass c;
+    const __m128i a32 = _mm_srli_epi32(s, 24);
+    c.opaque = _mm_cmpeq_epi32(a32, _mm_set1_epi32(255));
+    c.clear = _mm_cmpeq_epi32(a32, _mm_setzero_si128());
+    c.opaqueBits = _mm_movemask_ps(_mm_castsi128_ps(c.opaque));
+    c.clearBits = _mm_movemask_ps(_mm_castsi128_ps(c.clear));
+    return c;
+}
+
+// Alpha copy of four pixels whose alphas are mixed: ws = A, wd = 256 - A
+// (the alpha lanes are computed too and cleared at the end).
+inline __m128i AlphaMix4(__m128i s, __m128i d, const AlphaClass& c)
 {
     __m128i aLo, aHi;
     AlphaLanes(s, &aLo, &aHi);
-    const __m128i colour = ColourLanes();
     const __m128i k256 = _mm_set1_epi16(256);
-    const __m128i wsLo = _mm_and_si128(aLo, colour);
-    const __m128i wsHi = _mm_and_si128(aHi, colour);
-    const __m128i wdLo = _mm_and_si128(_mm_sub_epi16(k256, aLo), colour);
-    const __m128i wdHi = _mm_and_si128(_mm_sub_epi16(k256, aHi), colour);
-    const __m128i lo = _mm_add_epi16(MulWeight(HighLo(s), wsLo), MulWeight(HighLo(d), wdLo));
-    const __m128i hi = _mm_add_epi16(MulWeight(HighHi(s), wsHi), MulWeight(HighHi(d), wdHi));
-    const __m128i mixed = _mm_packus_epi16(lo, hi);
-    const __m128i a32 = _mm_srli_epi32(s, 24);
-    const __m128i opaque = _mm_cmpeq_epi32(a32, _mm_set1_epi32(255));
-    const __m128i clear = _mm_cmpeq_epi32(a32, _mm_setzero_si128());
-    return Select(opaque, s, Select(clear, d, mixed));
+    const __m128i lo = _mm_add_epi16(MulWeight(HighLo(s), aLo), MulWeight(HighLo(d), _mm_sub_epi16(k256, aLo)));
+    const __m128i hi = _mm_add_epi16(MulWeight(HighHi(s), aHi), MulWeight(HighHi(d), _mm_sub_epi16(k256, aHi)));
+    const __m128i mixed = _mm_and_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(0x00FFFFFF));
+    return Select(c.opaque, s, Select(c.clear, d, mixed));
+}
+
+// Alpha copy of four pixels: opaque ones copied whole, clear ones kept.
+inline __m128i Alpha4(__m128i s, __m128i d)
+{
+    const AlphaClass c = Classify(s);
+    if (c.opaqueBits == 0xF) {
+        return s;
+    }
+    if (c.clearBits == 0xF) {
+        return d;
+    }
+    return AlphaMix4(s, d, c);
 }
 
 // Blend of four pixels with factor lanes fd, fs (alpha lanes 0).
@@ -168,9 +193,14 @@ void RowAlphaBlend(uint32_t* dst, const uint32_t* src, int n, const BlitParams& 
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         const __m128i s = Load(src + i);
+        const AlphaClass c = Classify(s);
+        if (c.clearBits == 0xF) {
+            continue;  // fully transparent pixels leave the destination
+        }
         const __m128i d = Load(dst + i);
-        const __m128i clear = _mm_cmpeq_epi32(_mm_srli_epi32(s, 24), _mm_setzero_si128());
-        Store(dst + i, Select(clear, d, AlphaBlend4(s, d, f.fs, f.fdInv)));
+        // With alpha 255 the weights are the factors themselves.
+        const __m128i mixed = c.opaqueBits == 0xF ? Blend4(s, d, f.fd, f.fs) : AlphaBlend4(s, d, f.fs, f.fdInv);
+        Store(dst + i, Select(c.clear, d, mixed));
     }
     Model().row[BLIT_ALPHA_BLEND](dst + i, src + i, n - i, p);
 }
@@ -200,7 +230,10 @@ void GatherAlphaBlend(uint32_t* dst, const uint32_t* row, const int32_t* cols, i
     const Factors f = MakeFactors(p);
     int i = 0;
     for (; i + 4 <= n; i += 4) {
-        Store(dst + i, AlphaBlend4(GatherPixels(row, cols + i), Load(dst + i), f.fs, f.fdInv));
+        const __m128i s = GatherPixels(row, cols + i);
+        const __m128i d = Load(dst + i);
+        const AlphaClass c = Classify(s);
+        Store(dst + i, c.opaqueBits == 0xF ? Blend4(s, d, f.fd, f.fs) : AlphaBlend4(s, d, f.fs, f.fdInv));
     }
     Model().gather[BLIT_ALPHA_BLEND](dst + i, row, cols + i, n - i, p);
 }

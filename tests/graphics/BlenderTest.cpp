@@ -230,10 +230,48 @@ std::vector<std::pair<int, int>> SmoothWeights(int d, int ds, int ss, int& start
     return out;
 }
 
+// The pixels StretchSmoothRect must give in a 16 x 10 destination.
+std::vector<uint32_t> ReferenceSmooth(const CDib& src, const std::vector<uint32_t>& before, int dx, int dy, int dw,
+                                      int dh, int sx, int sy, int sw, int sh)
+{
+    const int srcW = src.GetWidth(), srcH = src.GetHeight();
+    const int x0 = std::max(dx, 0), y0 = std::max(dy, 0);
+    const int cols = std::max(0, std::min(dx + dw, 16) - x0);
+    const int rows = std::max(0, std::min(dy + dh, 10) - y0);
+    int startX = sx, startY = sy;
+    std::vector<int> px, py;
+    const auto wx = SmoothWeights(dx, dw, sw, startX, cols, px);
+    const auto wy = SmoothWeights(dy, dh, sh, startY, rows, py);
+    auto at = [&](int x, int y) { return src.GetPixel(std::min(x, srcW - 1), std::min(y, srcH - 1)); };
+    auto horizontal = [&](int i, int y, int c) -> int64_t {
+        const int p = px[i];
+        const auto [u, w] = wx[i];
+        const int64_t cur = (at(p, y) >> (8 * c)) & 0xFF;
+        if (u <= 0) return cur;
+        const int64_t nxt = (at(p + 1, y) >> (8 * c)) & 0xFF;
+        return (u * nxt + w * cur) / dw;
+    };
+    std::vector<uint32_t> want = before;
+    for (int j = 0; j < rows; ++j) {
+        for (int i = 0; i < cols; ++i) {
+            const auto [n, o] = wy[j];
+            uint32_t v = 0;
+            for (int c = 0; c < 3; ++c) {
+                const int64_t h0 = horizontal(i, py[j], c);
+                const int64_t value = n > 0 ? (o * h0 + n * horizontal(i, py[j] + 1, c)) / dh : h0;
+                v |= static_cast<uint32_t>(value) << (8 * c);
+            }
+            uint32_t& out = want[static_cast<size_t>(y0 + j) * 16 + x0 + i];
+            out = (out & 0xFF000000) | v;
+        }
+    }
+    return want;
+}
+
 TEST_P(BlenderTest, SmoothStretchMatchesTheDividingReference)
 {
     std::mt19937 rng(5);
-    for (int trial = 0; trial < 300; ++trial) {
+    for (int trial = 0; trial < 600; ++trial) {
         const int srcW = 2 + static_cast<int>(rng() % 12);
         const int srcH = 2 + static_cast<int>(rng() % 8);
         auto src = Make(srcW, srcH);
@@ -242,49 +280,90 @@ TEST_P(BlenderTest, SmoothStretchMatchesTheDividingReference)
         const int sh = 1 + static_cast<int>(rng() % (srcH - 1));
         const int sx = static_cast<int>(rng() % (srcW - sw + 1));
         const int sy = static_cast<int>(rng() % (srcH - sh + 1));
-        const int dw = 1 + static_cast<int>(rng() % 30);
-        const int dh = 1 + static_cast<int>(rng() % 20);
-        const int dx = static_cast<int>(rng() % 20) - 10;
-        const int dy = static_cast<int>(rng() % 12) - 6;
+        // Every fourth trial stretches onto a large size, seen through a
+        // window at a random place of it.
+        static constexpr int LARGE[] = {255, 599, 600, 800, 4095, 16383, 16384, 20000, 32767};
+        const bool large = trial % 4 == 3;
+        const int dw = large ? LARGE[rng() % 9] : 1 + static_cast<int>(rng() % 30);
+        const int dh = large ? LARGE[rng() % 9] : 1 + static_cast<int>(rng() % 20);
+        const int dx = large ? -static_cast<int>(rng() % static_cast<unsigned>(dw)) : static_cast<int>(rng() % 20) - 10;
+        const int dy = large ? -static_cast<int>(rng() % static_cast<unsigned>(dh)) : static_cast<int>(rng() % 12) - 6;
         auto dst = Make(16, 10);
         FillRandom(*dst, rng);
         const std::vector<uint32_t> before = Snapshot(*dst);
         blender.StretchSmoothRect(dst.get(), dx, dy, dw, dh, src.get(), sx, sy, sw, sh, 1);
+        ASSERT_EQ(Snapshot(*dst), ReferenceSmooth(*src, before, dx, dy, dw, dh, sx, sy, sw, sh))
+            << "trial " << trial << " " << sw << "x" << sh << " onto " << dw << "x" << dh << " at " << dx << "," << dy;
+    }
+}
 
-        const int x0 = std::max(dx, 0), y0 = std::max(dy, 0);
-        const int cols = std::max(0, std::min(dx + dw, 16) - x0);
-        const int rows = std::max(0, std::min(dy + dh, 10) - y0);
-        int startX = sx, startY = sy;
-        std::vector<int> px, py;
-        const auto wx = SmoothWeights(dx, dw, sw, startX, cols, px);
-        const auto wy = SmoothWeights(dy, dh, sh, startY, rows, py);
-        auto at = [&](int x, int y) {
-            return src->GetPixel(std::min(x, srcW - 1), std::min(y, srcH - 1));
-        };
-        auto horizontal = [&](int i, int y, int c) {
-            const int p = px[i];
-            const auto [u, w] = wx[i];
-            const int cur = static_cast<int>((at(p, y) >> (8 * c)) & 0xFF);
-            if (u <= 0) return cur;
-            const int nxt = static_cast<int>((at(p + 1, y) >> (8 * c)) & 0xFF);
-            return (u * nxt + w * cur) / dw;
-        };
-        std::vector<uint32_t> want = before;
-        for (int j = 0; j < rows; ++j) {
-            for (int i = 0; i < cols; ++i) {
-                const auto [n, o] = wy[j];
-                uint32_t v = 0;
-                for (int c = 0; c < 3; ++c) {
-                    const int h0 = horizontal(i, py[j], c);
-                    const int value = n > 0 ? (o * h0 + n * horizontal(i, py[j] + 1, c)) / dh : h0;
-                    v |= static_cast<uint32_t>(value) << (8 * c);
-                }
-                uint32_t& out = want[static_cast<size_t>(y0 + j) * 16 + x0 + i];
-                out = (out & 0xFF000000) | v;
+// Interpolations whose quotient is a whole number or just below one, for
+// every channel value and sizes on both sides of every change of method.
+TEST_P(BlenderTest, SmoothStretchDividesExactly)
+{
+    std::vector<int> sizes;
+    for (int i = 1; i <= 40; ++i) sizes.push_back(i);
+    for (int i : {255, 256, 599, 600, 800, 1023, 1024, 4095, 8191, 8192, 16383, 16384, 16385, 25000, 32767}) {
+        sizes.push_back(i);
+    }
+    std::mt19937 rng(11);
+    for (int size : sizes) {
+        for (int v = 0; v < 256; v += 3) {
+            // Two columns and rows of v and v + 1 (or v - 1): the weights of
+            // the positions come within one step of the next whole value.
+            auto src = Make(2, 2);
+            const uint32_t a = static_cast<uint32_t>(v) * 0x010101u;
+            const uint32_t b = static_cast<uint32_t>(v < 255 ? v + 1 : v - 1) * 0x010101u;
+            src->SetPixel(0, 0, a);
+            src->SetPixel(1, 0, b);
+            src->SetPixel(0, 1, b);
+            src->SetPixel(1, 1, a);
+            const int dx = -static_cast<int>(rng() % static_cast<unsigned>(size));
+            const int dy = -static_cast<int>(rng() % static_cast<unsigned>(size));
+            auto dst = Make(16, 10, 0);
+            const std::vector<uint32_t> before = Snapshot(*dst);
+            blender.StretchSmoothRect(dst.get(), dx, dy, size, size, src.get(), 0, 0, 2, 2, 1);
+            ASSERT_EQ(Snapshot(*dst), ReferenceSmooth(*src, before, dx, dy, size, size, 0, 0, 2, 2))
+                << "size " << size << " value " << v;
+            // Equal neighbours: every quotient is exact.
+            auto flat = Make(2, 2, static_cast<uint32_t>(v) | (static_cast<uint32_t>(255 - v) << 8) |
+                                       (static_cast<uint32_t>(v ^ 0x55) << 16));
+            auto flatDst = Make(16, 10, 0);
+            blender.StretchSmoothRect(flatDst.get(), dx, dy, size, size, flat.get(), 0, 0, 2, 2, 1);
+            const int covered = std::min(16, size + dx) * std::min(10, size + dy);
+            int same = 0;
+            for (uint32_t p : Snapshot(*flatDst)) {
+                same += p == flat->GetPixel(0, 0) ? 1 : 0;
             }
+            ASSERT_EQ(same, covered) << "size " << size << " value " << v;
         }
-        ASSERT_EQ(Snapshot(*dst), want) << "trial " << trial << " " << sw << "x" << sh << " onto " << dw << "x" << dh
-                                        << " at " << dx << "," << dy;
+    }
+}
+
+// The hardest quotients: 254 + (size - 1) / size (just below a whole value)
+// and exact whole values, at every even size, in both directions.
+TEST_P(BlenderTest, SmoothStretchQuotientsNearWholeValues)
+{
+    for (int size = 2; size <= 32766; size += 2) {
+        // Two source pixels stepped by 2 give the next-pixel weights -1, 1,
+        // 3, ...: size - 1 at position size / 2, size / 2 at (size + 2) / 4.
+        const int hardAt = size / 2;
+        const int exactAt = (size + 2) / 4;
+        for (int pick = 0; pick < 2; ++pick) {
+            const int at = pick == 0 ? hardAt : exactAt;
+            const uint32_t c = pick == 0 ? 254 : 253;
+            auto src = Make(2, 2);
+            src->SetPixel(0, 0, c * 0x010101u);
+            src->SetPixel(1, 0, 255 * 0x010101u);
+            src->SetPixel(0, 1, 255 * 0x010101u);
+            src->SetPixel(1, 1, c * 0x010101u);
+            const int offset = -std::max(0, at - 3);
+            auto dst = Make(16, 10, 0);
+            const std::vector<uint32_t> before = Snapshot(*dst);
+            blender.StretchSmoothRect(dst.get(), offset, offset, size, size, src.get(), 0, 0, 2, 2, 1);
+            ASSERT_EQ(Snapshot(*dst), ReferenceSmooth(*src, before, offset, offset, size, size, 0, 0, 2, 2))
+                << "size " << size << (pick == 0 ? " below a whole value" : " whole value");
+        }
     }
 }
 
