@@ -214,7 +214,7 @@ int CPixelBuffer::WarpQuad(const CDib* src, const POINT* srcQuad, const POINT* d
     const Quads q{srcQuad, dstQuad};
     const int64_t ax = int64_t{dstQuad[a].x} - dstQuad[t].x, ay = int64_t{dstQuad[a].y} - dstQuad[t].y;
     const int64_t bx = int64_t{dstQuad[b].x} - dstQuad[t].x, by = int64_t{dstQuad[b].y} - dstQuad[t].y;
-    const bool aIsRight = ax * by - ay * bx > 0;
+    const bool aIsRight = static_cast<__int128>(ax) * by - static_cast<__int128>(ay) * bx > 0;
     Edge left, right;
     StartEdge(left, q, t, aIsRight ? b : a, false);
     StartEdge(right, q, t, aIsRight ? a : b, false);
