@@ -558,12 +558,17 @@ bool CBlender::StretchSmoothBlendRect(CDib* dst, int dx, int dy, int dw, int dh,
         return true;
     }
     SmoothStretch(dst, src, job, Coord16(dw), Coord16(dh), [l](uint32_t* d, const uint32_t* v, int n) {
+        // Byte by byte, so that the loop vectorises; the alpha bytes of the
+        // interpolated values are 0, those of the result are cleared.
+        uint8_t* db = reinterpret_cast<uint8_t*>(d);
+        const uint8_t* vb = reinterpret_cast<const uint8_t*>(v);
+        const uint16_t keep = static_cast<uint16_t>(255 - l);
+        const uint16_t take = static_cast<uint16_t>(l);
+        for (int i = 0; i < 4 * n; ++i) {
+            db[i] = static_cast<uint8_t>((db[i] * keep + take * vb[i]) >> 8);
+        }
         for (int i = 0; i < n; ++i) {
-            uint32_t out = 0;
-            for (int c = 0; c < 3; ++c) {
-                out |= ((Channel(d[i], c) * (255 - l) + l * Channel(v[i], c)) >> 8) << (8 * c);
-            }
-            d[i] = out;
+            d[i] &= 0x00FFFFFF;
         }
     });
     return true;
