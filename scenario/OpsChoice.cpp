@@ -1,23 +1,35 @@
-// Choices: the choice list and the choice menu.
-//
-// Placeholders: each instruction is passed over and each mode hands
-// straight back to the script, so stories that use them still run.
-#include "app/App.h"
+// The choice list: OP_CHOICE_CLEAR empties it, OP_CHOICE_ADD appends a
+// choice (a text and a jump target), OP_CHOICE (the interpreter's) opens
+// the menu over it (ChoiceMenu.cpp).
 #include "scenario/Scenario.h"
 #include "scenario/ScriptReader.h"
 
-namespace {
+using namespace script;
 
-bool BackToScript(CScenario& scenario)
+// The clear is the resume point of a game saved while the menu is open:
+// it runs again on loading and the adds after it rebuild the list.
+uint8_t* CScenario::OpChoiceClear(uint8_t* ins)
 {
-    scenario.phase = 0;
-    if (g_app) g_app->mode = MODE_SCRIPT;
-    return true;
+    resumePoint = ins;
+    for (int i = 0; i < SCN_CHOICE_MAX; ++i) {
+        FreeCopy(choiceText[i]);
+        choiceTarget[i] = 0;
+        choiceLength[i] = 0;
+    }
+    choiceCount = 0;
+    return Next(ins);
 }
 
-}  // namespace
-
-uint8_t* CScenario::OpChoiceClear(uint8_t* ins) { return script::Next(ins); }
-uint8_t* CScenario::OpChoiceAdd(uint8_t* ins) { return script::Next(ins); }
-
-bool CScenario::FrameChoice() { return BackToScript(*this); }
+// The list holds three choices; a fourth before the next clear is left out.
+uint8_t* CScenario::OpChoiceAdd(uint8_t* ins)
+{
+    if (choiceCount >= SCN_CHOICE_MAX) return Next(ins);
+    const int i = choiceCount;
+    const uint8_t length = StringLength(ins);
+    FreeCopy(choiceText[i]);
+    choiceTarget[i] = W1(ins);
+    choiceText[i] = HeapCopy(StringBytes(ins), length);
+    choiceLength[i] = length;
+    choiceCount = static_cast<uint8_t>(i + 1);
+    return Next(ins);
+}

@@ -378,6 +378,11 @@ public:
     // ---- choices (OpsChoice.cpp) ----
     uint8_t* OpChoiceClear(uint8_t* ins);
     uint8_t* OpChoiceAdd(uint8_t* ins);
+    // The replay-mode right-click hide of the menu (ChoiceMenu.cpp).
+    bool HandleChoiceHideInput();
+    // Draws the pending menu's boxes onto a picture (the settings screen
+    // shows it behind itself).
+    bool DrawChoiceList(CDib* target);
     // ---- stage layers and scene backup (OpsStage.cpp) ----
     uint8_t* OpBg(uint8_t* ins);
     uint8_t* OpCg(uint8_t* ins);
