@@ -35,11 +35,10 @@ inline __m128i FactorLanes(uint32_t f)
     return _mm_unpacklo_epi64(lanes, lanes);
 }
 
-// Each pixel's alpha byte in the four 16-bit lanes of its pixel: the first
-// two pixels in lo, the last two in hi.
-inline void AlphaLanes(__m128i s, __m128i* lo, __m128i* hi)
+// A value of each pixel's 32-bit lane (below 2^16) in the four 16-bit
+// lanes of its pixel: the first two pixels in lo, the last two in hi.
+inline void SpreadLanes(__m128i a, __m128i* lo, __m128i* hi)
 {
-    __m128i a = _mm_srli_epi32(s, 24);
     a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
     *lo = _mm_unpacklo_epi32(a, a);
     *hi = _mm_unpackhi_epi32(a, a);
@@ -60,6 +59,7 @@ inline __m128i Select(__m128i mask, __m128i a, __m128i b)
 
 // Masks of the pixels whose alpha is 255 and 0, and as bit sets.
 struct AlphaClass {
+    __m128i a32;  // each pixel's alpha in its 32-bit lane
     __m128i opaque;
     __m128i clear;
     int opaqueBits;
@@ -69,9 +69,9 @@ struct AlphaClass {
 inline AlphaClass Classify(__m128i s)
 {
     AlphaClass c;
-    const __m128i a32 = _mm_srli_epi32(s, 24);
-    c.opaque = _mm_cmpeq_epi32(a32, _mm_set1_epi32(255));
-    c.clear = _mm_cmpeq_epi32(a32, _mm_setzero_si128());
+    c.a32 = _mm_srli_epi32(s, 24);
+    c.opaque = _mm_cmpeq_epi32(c.a32, _mm_set1_epi32(255));
+    c.clear = _mm_cmpeq_epi32(c.a32, _mm_setzero_si128());
     c.opaqueBits = _mm_movemask_ps(_mm_castsi128_ps(c.opaque));
     c.clearBits = _mm_movemask_ps(_mm_castsi128_ps(c.clear));
     return c;
@@ -82,7 +82,7 @@ inline AlphaClass Classify(__m128i s)
 inline __m128i AlphaMix4(__m128i s, __m128i d, const AlphaClass& c)
 {
     __m128i aLo, aHi;
-    AlphaLanes(s, &aLo, &aHi);
+    SpreadLanes(c.a32, &aLo, &aHi);
     const __m128i k256 = _mm_set1_epi16(256);
     const __m128i lo = _mm_add_epi16(MulWeight(HighLo(s), aLo), MulWeight(HighLo(d), _mm_sub_epi16(k256, aLo)));
     const __m128i hi = _mm_add_epi16(MulWeight(HighHi(s), aHi), MulWeight(HighHi(d), _mm_sub_epi16(k256, aHi)));
@@ -112,23 +112,23 @@ inline __m128i Blend4(__m128i s, __m128i d, __m128i fd, __m128i fs)
 }
 
 // Alpha-blend weights of two pixels: ws = A'*Fs/256, wd = 255 -
-// A'*(255 - Fd)/256 with A' = A, 256 for 255; alpha lanes 0.
-inline void AlphaBlendWeights(__m128i a, __m128i fs, __m128i fdInv, __m128i* ws, __m128i* wd)
+// A'*(255 - Fd)/256, as high halves of A' times the factors shifted up by 8
+// (fsHigh, fdInvHigh); alpha lanes 0.
+inline void AlphaBlendWeights(__m128i ap, __m128i fsHigh, __m128i fdInvHigh, __m128i* ws, __m128i* wd)
 {
-    const __m128i ap = _mm_sub_epi16(a, _mm_cmpeq_epi16(a, _mm_set1_epi16(255)));
-    *ws = _mm_srli_epi16(_mm_mullo_epi16(ap, fs), 8);
+    *ws = _mm_mulhi_epu16(ap, fsHigh);
     const __m128i k255 = _mm_and_si128(_mm_set1_epi16(255), ColourLanes());
-    *wd = _mm_sub_epi16(k255, _mm_srli_epi16(_mm_mullo_epi16(ap, fdInv), 8));
+    *wd = _mm_sub_epi16(k255, _mm_mulhi_epu16(ap, fdInvHigh));
 }
 
-// Alpha blend of four pixels; fdInv holds 255 - Fd in the colour lanes.
-inline __m128i AlphaBlend4(__m128i s, __m128i d, __m128i fs, __m128i fdInv)
+// Alpha blend of four pixels with A' = A, 256 for 255.
+inline __m128i AlphaBlend4(__m128i s, __m128i d, __m128i fsHigh, __m128i fdInvHigh, const AlphaClass& c)
 {
     __m128i aLo, aHi;
-    AlphaLanes(s, &aLo, &aHi);
+    SpreadLanes(_mm_sub_epi32(c.a32, c.opaque), &aLo, &aHi);
     __m128i wsLo, wdLo, wsHi, wdHi;
-    AlphaBlendWeights(aLo, fs, fdInv, &wsLo, &wdLo);
-    AlphaBlendWeights(aHi, fs, fdInv, &wsHi, &wdHi);
+    AlphaBlendWeights(aLo, fsHigh, fdInvHigh, &wsLo, &wdLo);
+    AlphaBlendWeights(aHi, fsHigh, fdInvHigh, &wsHi, &wdHi);
     const __m128i lo = _mm_add_epi16(MulWeight(HighLo(s), wsLo), MulWeight(HighLo(d), wdLo));
     const __m128i hi = _mm_add_epi16(MulWeight(HighHi(s), wsHi), MulWeight(HighHi(d), wdHi));
     return _mm_packus_epi16(lo, hi);
@@ -137,7 +137,8 @@ inline __m128i AlphaBlend4(__m128i s, __m128i d, __m128i fs, __m128i fdInv)
 struct Factors {
     __m128i fd;
     __m128i fs;
-    __m128i fdInv;
+    __m128i fsHigh;     // fs << 8
+    __m128i fdInvHigh;  // (255 - fd) << 8 in the colour lanes
 };
 
 inline Factors MakeFactors(const BlitParams& p)
@@ -145,7 +146,8 @@ inline Factors MakeFactors(const BlitParams& p)
     Factors f;
     f.fd = FactorLanes(p.dstFactor);
     f.fs = FactorLanes(p.srcFactor);
-    f.fdInv = _mm_and_si128(_mm_sub_epi16(_mm_set1_epi16(255), f.fd), ColourLanes());
+    f.fsHigh = _mm_slli_epi16(f.fs, 8);
+    f.fdInvHigh = _mm_slli_epi16(_mm_and_si128(_mm_sub_epi16(_mm_set1_epi16(255), f.fd), ColourLanes()), 8);
     return f;
 }
 
@@ -181,6 +183,15 @@ void RowBlend(uint32_t* dst, const uint32_t* src, int n, const BlitParams& p)
 {
     const Factors f = MakeFactors(p);
     int i = 0;
+    // Two groups per step: both are loaded before either is stored.
+    for (; i + 8 <= n; i += 8) {
+        const __m128i s0 = Load(src + i);
+        const __m128i s1 = Load(src + i + 4);
+        const __m128i d0 = Load(dst + i);
+        const __m128i d1 = Load(dst + i + 4);
+        Store(dst + i, Blend4(s0, d0, f.fd, f.fs));
+        Store(dst + i + 4, Blend4(s1, d1, f.fd, f.fs));
+    }
     for (; i + 4 <= n; i += 4) {
         Store(dst + i, Blend4(Load(src + i), Load(dst + i), f.fd, f.fs));
     }
@@ -199,7 +210,8 @@ void RowAlphaBlend(uint32_t* dst, const uint32_t* src, int n, const BlitParams& 
         }
         const __m128i d = Load(dst + i);
         // With alpha 255 the weights are the factors themselves.
-        const __m128i mixed = c.opaqueBits == 0xF ? Blend4(s, d, f.fd, f.fs) : AlphaBlend4(s, d, f.fs, f.fdInv);
+        const __m128i mixed =
+            c.opaqueBits == 0xF ? Blend4(s, d, f.fd, f.fs) : AlphaBlend4(s, d, f.fsHigh, f.fdInvHigh, c);
         Store(dst + i, Select(c.clear, d, mixed));
     }
     Model().row[BLIT_ALPHA_BLEND](dst + i, src + i, n - i, p);
@@ -233,7 +245,7 @@ void GatherAlphaBlend(uint32_t* dst, const uint32_t* row, const int32_t* cols, i
         const __m128i s = GatherPixels(row, cols + i);
         const __m128i d = Load(dst + i);
         const AlphaClass c = Classify(s);
-        Store(dst + i, c.opaqueBits == 0xF ? Blend4(s, d, f.fd, f.fs) : AlphaBlend4(s, d, f.fs, f.fdInv));
+        Store(dst + i, c.opaqueBits == 0xF ? Blend4(s, d, f.fd, f.fs) : AlphaBlend4(s, d, f.fsHigh, f.fdInvHigh, c));
     }
     Model().gather[BLIT_ALPHA_BLEND](dst + i, row, cols + i, n - i, p);
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -82,6 +83,39 @@ void Measure(benchmark::State& state, Fn fn)
     state.counters["vs_memcpy"] = per / base;
 }
 
+Kind KindOf(const benchmark::State& state) { return state.range(0) == 0 ? Kind::Plain : Kind::Vector; }
+
+// A character sprite: transparent around an opaque ellipse whose edge is
+// two pixels of partial alpha.
+std::unique_ptr<CDib> MakeSprite(Kind kind, int w, int h)
+{
+    auto dib = MakePicture(kind, w, h, 4);
+    const double cx = w / 2.0, cy = h / 2.0, rx = w * 0.35, ry = h * 0.45;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const double dx = (x - cx) / rx, dy = (y - cy) / ry;
+            const double edge = (1.0 - std::sqrt(dx * dx + dy * dy)) * std::min(rx, ry) / 2.0;
+            const double a = std::clamp(edge, 0.0, 1.0) * 255.0;
+            dib->SetPixel(x, y, (dib->GetPixel(x, y) & 0x00FFFFFF) | (static_cast<uint32_t>(a) << 24));
+        }
+    }
+    return dib;
+}
+
+void BM_AlphaCopySprite(benchmark::State& state)
+{
+    auto sprite = MakeSprite(KindOf(state), W, H);
+    auto dst = MakePicture(KindOf(state), W, H, 2);
+    Measure(state, [&] { CDib::AlphaRect(dst.get(), 0, 0, sprite.get(), 0, 0, W, H); });
+}
+
+void BM_AlphaBlendSprite(benchmark::State& state)
+{
+    auto sprite = MakeSprite(KindOf(state), W, H);
+    auto dst = MakePicture(KindOf(state), W, H, 2);
+    Measure(state, [&] { CDib::AlphaBlendRect(dst.get(), 0, 0, sprite.get(), 0, 0, W, H, 100); });
+}
+
 struct Pictures {
     std::unique_ptr<CDib> src;
     std::unique_ptr<CDib> dst;
@@ -96,8 +130,6 @@ Pictures Make(Kind kind)
     p.half = MakePicture(kind, W / 2, H / 2, 3);
     return p;
 }
-
-Kind KindOf(const benchmark::State& state) { return state.range(0) == 0 ? Kind::Plain : Kind::Vector; }
 
 void BM_Memcpy(benchmark::State& state)
 {
@@ -243,6 +275,8 @@ BENCHMARK(BM_KeyedCopy)->Apply(Variants);
 BENCHMARK(BM_AlphaCopy)->Apply(Variants);
 BENCHMARK(BM_Blend)->Apply(Variants);
 BENCHMARK(BM_AlphaBlend)->Apply(Variants);
+BENCHMARK(BM_AlphaCopySprite)->Apply(Variants);
+BENCHMARK(BM_AlphaBlendSprite)->Apply(Variants);
 BENCHMARK(BM_Stretch)->Apply(Variants);
 BENCHMARK(BM_StretchBlend)->Apply(Variants);
 BENCHMARK(BM_Rotate)->Apply(Variants);
