@@ -17,6 +17,12 @@ public:
     // Reads n (0..8) bits, which span at most two bytes; false past the end.
     bool Read(uint32_t n, uint32_t* value) {
         if (bitPos + n > bitCount) return false;
+        if (n == 0) {
+            // A zero-length read (the gamma rest of rank 1) touches no byte:
+            // at the very end of the input there is none to touch.
+            *value = 0;
+            return true;
+        }
         uint64_t index = bitPos >> 3;
         uint32_t offset = static_cast<uint32_t>(bitPos & 7);
         uint32_t pair = static_cast<uint32_t>(bytes[index]) << 8 | (index + 1 < length ? bytes[index + 1] : 0u);

@@ -183,6 +183,14 @@ TEST(RecencyTest, RepeatedByteCostsTwoBits) {
     EXPECT_EQ(coded.size(), 4u + (9 + 999 * 2 + 7) / 8);
 }
 
+TEST(RecencyTest, RankOneInTheLastBitReadsNothingPastTheInput) {
+    // 24 bits exactly: the closing rank 1 ends on the input's last bit, so
+    // its empty gamma rest must not touch the byte after it.
+    ByteVector out;
+    ASSERT_EQ(Unpack(PACK_RECENCY, BitStream(5, "001111000" "001111001" "11" "11" "11"), &out), STAGE_OK);
+    EXPECT_EQ(out, Bytes("xyyyy"));
+}
+
 TEST(RecencyTest, GammaRanksCountFromTheFront) {
     // a b c d as literals; the list is d c b a; rank 4 (00100) is a, then
     // rank 2 (010) is d, rank 3 (011) is c.
