@@ -78,7 +78,7 @@ TEST_F(MainWindowTest, TheWindowIsCentredWithItsCaption) {
 TEST_F(MainWindowTest, CancellingTheCloseQuestionKeepsTheGameRunning) {
     driver.AnswerNextMessageBox(IDCANCEL);
     driver.Close();
-    driver.RunFrames(3);
+    driver.DrainMessages();  // no frame runs: only the window's messages
     ASSERT_EQ(driver.MessageBoxes().size(), 1u);
     const auto box = driver.MessageBoxes()[0];
     EXPECT_EQ(box.caption, "Tovaline");
@@ -90,7 +90,7 @@ TEST_F(MainWindowTest, CancellingTheCloseQuestionKeepsTheGameRunning) {
 
 TEST_F(MainWindowTest, ClosingTearsDownWritesTheSettingsAndQuits) {
     driver.Close();
-    driver.RunFrames(3);
+    driver.DrainMessages();
     EXPECT_TRUE(driver.Ended());
     EXPECT_EQ(driver.ExitCode(), 0);
     EXPECT_EQ(g_app, nullptr);
