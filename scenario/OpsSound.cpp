@@ -59,13 +59,15 @@ bool VoiceCharacterMuted(int k)
     return false;
 }
 
+bool IsGbkLeadByte(uint8_t b) { return b >= 0x81 && b <= 0xFE; }
+
 // Length of the longest prefix of text of at most limit bytes that ends on
-// a character boundary (a lead byte takes its trail byte with it).
+// a character boundary (a GBK lead byte takes its trail byte with it).
 size_t CutOnCharacter(const std::string& text, size_t limit)
 {
     size_t at = 0;
     while (at < text.size()) {
-        const size_t step = IsPathLeadByte(static_cast<uint8_t>(text[at])) ? 2 : 1;
+        const size_t step = IsGbkLeadByte(static_cast<uint8_t>(text[at])) ? 2 : 1;
         if (at + step > limit) break;
         at += step;
     }
