@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "graphics/Blender.h"
+#include "graphics/BlenderKernels.h"
 #include "graphics/Dib.h"
 
 #if defined(__SSE2__)
@@ -168,6 +169,26 @@ void ForEachNearest(CDib* dst, const CDib* src, const StretchJob& job, Fn fn)
         for (int i = 0; i < job.cols.count; ++i) {
             fn(d[i], s[job.cols.pos[i]]);
         }
+    }
+}
+
+// The nearest-neighbour rows of a stretch between two pictures through a
+// vector row kernel: each destination row's source pixels are gathered
+// first.  `after` is called with the source row once the row is drawn.
+template <class After>
+void GatherRows(CDib* dst, const CDib* src, const StretchJob& job, BlenderRowKernel kernel, uint32_t level,
+                After after)
+{
+    thread_local std::vector<uint32_t> gathered;
+    gathered.resize(static_cast<size_t>(job.cols.count));
+    for (int j = 0; j < job.rows.count; ++j) {
+        uint32_t* d = reinterpret_cast<uint32_t*>(dst->GetPixelAddress(job.cols.first, job.rows.first + j));
+        uint32_t* s = reinterpret_cast<uint32_t*>(src->GetPixelAddress(0, job.rows.pos[j]));
+        for (int i = 0; i < job.cols.count; ++i) {
+            gathered[i] = s[job.cols.pos[i]];
+        }
+        kernel(d, gathered.data(), job.cols.count, level);
+        after(s);
     }
 }
 
@@ -365,7 +386,30 @@ int InterpolateRowVector(const uint32_t* srow, const int32_t* pos, const int32_t
     }
     return i;
 }
+// D_c := (D_c (255 - level) + level V_c) / 256 with alpha 0, four pixels
+// at a time; both products and their sum stay below 2^16.
+int MixRowVector(uint32_t* d, const uint32_t* v, int n, uint32_t level)
+{
+    const __m128i keep = _mm_set1_epi16(static_cast<short>(255 - level));
+    const __m128i take = _mm_set1_epi16(static_cast<short>(level));
+    const __m128i zero = _mm_setzero_si128();
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const __m128i vv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i));
+        const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), keep),
+                                                        _mm_mullo_epi16(_mm_unpacklo_epi8(vv, zero), take)),
+                                          8);
+        const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), keep),
+                                                        _mm_mullo_epi16(_mm_unpackhi_epi8(vv, zero), take)),
+                                          8);
+        const __m128i mixed = _mm_and_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(0x00FFFFFF));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), mixed);
+    }
+    return i;
+}
 #else
+int MixRowVector(uint32_t*, const uint32_t*, int, uint32_t) { return 0; }
 int LerpRowsVector(const uint32_t*, const uint32_t*, int, int, int, int, uint32_t*) { return 0; }
 int InterpolateRowVector(const uint32_t*, const int32_t*, const int32_t*, const uint32_t*, int, int, uint32_t*)
 {
@@ -483,6 +527,16 @@ bool CBlender::StretchAddRect(CDib* dst, int dx, int dy, int dw, int dh, CDib* s
                         Coord16(sw), Coord16(sh), false, &job)) {
         return true;
     }
+    if (dst != src) {
+        // D + S is the additive kernel at level 256; the sampled source
+        // pixels lose their alpha afterwards.
+        GatherRows(dst, src, job, g_blenderKernels.add, 256, [&job](uint32_t* s) {
+            for (int i = 0; i < job.cols.count; ++i) {
+                s[job.cols.pos[i]] &= 0x00FFFFFF;
+            }
+        });
+        return true;
+    }
     ForEachNearest(dst, src, job, [](uint32_t& d, uint32_t& s) {
         const uint32_t sv = s;
         const uint32_t dv = d;
@@ -506,6 +560,10 @@ bool CBlender::StretchAddAlphaRect(CDib* dst, int dx, int dy, int dw, int dh, co
     StretchJob job;
     if (!PrepareStretch(dst, src, Coord16(dx), Coord16(dy), Coord16(dw), Coord16(dh), Coord16(sx), Coord16(sy),
                         Coord16(sw), Coord16(sh), false, &job)) {
+        return true;
+    }
+    if (dst != src) {
+        GatherRows(dst, src, job, g_blenderKernels.addAlpha, l, [](uint32_t*) {});
         return true;
     }
     ForEachNearest(dst, src, job, [l](uint32_t& d, uint32_t s) {
@@ -558,17 +616,13 @@ bool CBlender::StretchSmoothBlendRect(CDib* dst, int dx, int dy, int dw, int dh,
         return true;
     }
     SmoothStretch(dst, src, job, Coord16(dw), Coord16(dh), [l](uint32_t* d, const uint32_t* v, int n) {
-        // Byte by byte, so that the loop vectorises; the alpha bytes of the
-        // interpolated values are 0, those of the result are cleared.
-        uint8_t* db = reinterpret_cast<uint8_t*>(d);
-        const uint8_t* vb = reinterpret_cast<const uint8_t*>(v);
-        const uint16_t keep = static_cast<uint16_t>(255 - l);
-        const uint16_t take = static_cast<uint16_t>(l);
-        for (int i = 0; i < 4 * n; ++i) {
-            db[i] = static_cast<uint8_t>((db[i] * keep + take * vb[i]) >> 8);
-        }
-        for (int i = 0; i < n; ++i) {
-            d[i] &= 0x00FFFFFF;
+        const int done = MixRowVector(d, v, n, l);
+        for (int i = done; i < n; ++i) {
+            uint32_t out = 0;
+            for (int c = 0; c < 3; ++c) {
+                out |= ((Channel(d[i], c) * (255 - l) + l * Channel(v[i], c)) >> 8) << (8 * c);
+            }
+            d[i] = out;
         }
     });
     return true;
