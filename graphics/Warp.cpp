@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "graphics/BlitKernels.h"
 #include "graphics/Dib.h"
@@ -88,9 +89,10 @@ struct SpanContext {
     uint32_t srcFactor;
 };
 
+template <WarpMode MODE>
 inline void PutPixel(const SpanContext& c, uint32_t* d, uint32_t s)
 {
-    switch (c.mode) {
+    switch (MODE) {
     case WARP_COPY:
         *d = s;
         break;
@@ -110,6 +112,7 @@ inline void PutPixel(const SpanContext& c, uint32_t* d, uint32_t s)
     }
 }
 
+template <WarpMode MODE>
 void DrawSpan(const SpanContext& c, int64_t y, const Edge& left, const Edge& right)
 {
     const int64_t x0 = Floor(left.x);
@@ -138,6 +141,34 @@ void DrawSpan(const SpanContext& c, int64_t y, const Edge& left, const Edge& rig
     const int64_t srcW = c.src->GetWidth();
     const int64_t srcH = c.src->GetHeight();
     uint32_t* row = reinterpret_cast<uint32_t*>(c.dst->rows[y]);
+    if (MODE == WARP_BLEND && c.src != c.dst) {
+        // Runs of pixels that find their source are gathered and blended
+        // by the vector row kernel (whose blend both buffers share).
+        thread_local std::vector<uint32_t> run;
+        run.clear();
+        int64_t runStart = first;
+        BlitParams params;
+        params.dstFactor = c.dstFactor;
+        params.srcFactor = c.srcFactor;
+        auto flush = [&](int64_t end) {
+            if (!run.empty()) {
+                g_blitKernelsMmx.row[BLIT_BLEND](row + runStart, run.data(), static_cast<int>(run.size()), params);
+                run.clear();
+            }
+            runStart = end + 1;
+        };
+        for (int64_t x = first; x < last; ++x, u += du, v += dv) {
+            const int64_t su = Floor(u);
+            const int64_t sv = Floor(v);
+            if (su < 0 || sv < 0 || su >= srcW || sv >= srcH) {
+                flush(x);
+                continue;
+            }
+            run.push_back(reinterpret_cast<const uint32_t*>(c.src->rows[sv])[su]);
+        }
+        flush(last);
+        return;
+    }
     for (int64_t x = first; x < last; ++x, u += du, v += dv) {
         const int64_t su = Floor(u);
         const int64_t sv = Floor(v);
@@ -145,11 +176,12 @@ void DrawSpan(const SpanContext& c, int64_t y, const Edge& left, const Edge& rig
             continue;
         }
         const uint32_t s = reinterpret_cast<const uint32_t*>(c.src->rows[sv])[su];
-        PutPixel(c, row + x, s);
+        PutPixel<MODE>(c, row + x, s);
     }
 }
 
 // Destination rows top to bottom - 1 of one section, inside the clip.
+template <WarpMode MODE>
 void DrawSection(const SpanContext& c, int64_t top, int64_t bottom, Edge& left, Edge& right)
 {
     // Rows above the clip only move the edges.
@@ -166,7 +198,26 @@ void DrawSection(const SpanContext& c, int64_t top, int64_t bottom, Edge& left, 
             right.Advance(bottom - 1 - y);
             return;
         }
-        DrawSpan(c, y, left, right);
+        DrawSpan<MODE>(c, y, left, right);
+    }
+}
+
+// DrawSection for the context's pixel rule.
+void DrawSectionOf(const SpanContext& c, int64_t top, int64_t bottom, Edge& left, Edge& right)
+{
+    switch (c.mode) {
+    case WARP_COPY:
+        DrawSection<WARP_COPY>(c, top, bottom, left, right);
+        break;
+    case WARP_KEYED:
+        DrawSection<WARP_KEYED>(c, top, bottom, left, right);
+        break;
+    case WARP_BLEND:
+        DrawSection<WARP_BLEND>(c, top, bottom, left, right);
+        break;
+    case WARP_BLEND_KEYED:
+        DrawSection<WARP_BLEND_KEYED>(c, top, bottom, left, right);
+        break;
     }
 }
 
@@ -223,7 +274,7 @@ int CPixelBuffer::WarpQuad(const CDib* src, const POINT* srcQuad, const POINT* d
         const int64_t top = dstQuad[order[s]].y;
         const int64_t bottom = dstQuad[order[s + 1]].y;
         if (bottom > top) {
-            DrawSection(c, top, bottom, left, right);
+            DrawSectionOf(c, top, bottom, left, right);
         }
         if (s == 2) {
             break;

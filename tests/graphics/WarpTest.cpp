@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <random>
 
 #include "graphics/Dib.h"
 #include "graphics/WarpMap.h"
@@ -232,6 +233,49 @@ TEST_P(WarpTest, OffsetMaps)
     dst->BltWarpMap(src.get(), &small, 0, 0, nullptr, nullptr);
     EXPECT_EQ(dst->GetPixel(1, 1), src->GetPixel(1, 1));
     EXPECT_EQ(dst->GetPixel(2, 2), UNTOUCHED);
+}
+
+// The blend warp gives, wherever the copying warp writes, the blend of that
+// source pixel over the destination, and elsewhere leaves the destination.
+TEST_P(WarpTest, BlendWarpIsTheBlendOfTheCopyingWarp)
+{
+    std::mt19937 rng(17);
+    for (int trial = 0; trial < 300; ++trial) {
+        auto src = Make(9, 7);
+        FillRandom(*src, rng);
+        for (int y = 0; y < 7; ++y) {
+            for (int x = 0; x < 9; ++x) {
+                src->SetPixel(x, y, (src->GetPixel(x, y) & 0x00FFFFFF) | 0x01000000);  // alpha 1: never the marker
+            }
+        }
+        auto dst = Make(20, 16);
+        FillRandom(*dst, rng);
+        auto marked = Make(20, 16, 0x02000000);
+        auto r = [&](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
+        const POINT squad[4] = {{r(-3, 4), r(-3, 3)}, {r(5, 12), r(-3, 3)}, {r(-3, 4), r(4, 10)}, {r(5, 12), r(4, 10)}};
+        const POINT dquad[4] = {{r(-4, 8), r(-4, 6)}, {r(10, 24), r(-4, 6)}, {r(-4, 8), r(8, 19)}, {r(10, 24), r(8, 19)}};
+        const uint32_t fd = static_cast<uint32_t>(rng()) & 0xFFFFFF;
+        const uint32_t fs = static_cast<uint32_t>(rng()) & 0xFFFFFF;
+        const int isRect = static_cast<int>(rng() % 2);
+        const std::vector<uint32_t> before = Snapshot(*dst);
+        const int a = marked->Warp(src.get(), squad, dquad, nullptr, isRect);
+        const int b = dst->WarpBlend(src.get(), squad, dquad, fd, fs, nullptr, isRect);
+        ASSERT_EQ(a, b);
+        const std::vector<uint32_t> copies = Snapshot(*marked);
+        const std::vector<uint32_t> got = Snapshot(*dst);
+        for (size_t i = 0; i < got.size(); ++i) {
+            uint32_t want = before[i];
+            if (copies[i] != 0x02000000u) {
+                want = 0;
+                for (int ch = 0; ch < 3; ++ch) {
+                    const uint32_t sc = (copies[i] >> (8 * ch)) & 0xFF, dc = (before[i] >> (8 * ch)) & 0xFF;
+                    want |= std::min(255u, (sc * ((fs >> (8 * ch)) & 0xFF) >> 8) + (dc * ((fd >> (8 * ch)) & 0xFF) >> 8))
+                            << (8 * ch);
+                }
+            }
+            ASSERT_EQ(Hex(got[i]), Hex(want)) << "trial " << trial << " pixel " << i;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, WarpTest, testing::Values(Variant::Plain, Variant::Vector),
