@@ -10,12 +10,14 @@ bool ClickForText(const CScenario& s) { return LeftClick() && s.buttonPending ==
 
 namespace {
 
-WalkResult Finish(CScenario& s, WalkResult result)
+// The end of a walk to the text's end.  The click is consumed unless it
+// fell on a window button, which then takes it.
+WalkResult Finish(CScenario& s, WalkResult result, bool consumeClick)
 {
     if (result == WalkResult::VoiceQueued) {
         s.voiceQueued = 0;
     } else if (result == WalkResult::Complete) {
-        ConsumeLeft();
+        if (consumeClick) ConsumeLeft();
         MarkComplete(s);
     }
     return result;
@@ -44,9 +46,10 @@ WalkResult OneStep(CScenario& s, const char* text, size_t length, CTextLayout& l
 
 WalkResult OutputFrame(CScenario& s, const char* text, size_t length, CTextLayout& layout)
 {
-    if (SkipAdvance(s)) return Finish(s, WalkToStop(s, text, length, layout));
-    if (!ClickForText(s) && g_config.textSpeed != TEXT_SPEED_AT_ONCE) return OneStep(s, text, length, layout);
-    return Finish(s, WalkToStop(s, text, length, layout));
+    if (SkipAdvance(s)) return Finish(s, WalkToStop(s, text, length, layout), true);
+    const bool click = ClickForText(s);
+    if (!click && g_config.textSpeed != TEXT_SPEED_AT_ONCE) return OneStep(s, text, length, layout);
+    return Finish(s, WalkToStop(s, text, length, layout), click);
 }
 
 void PauseFrame(CScenario& s)
