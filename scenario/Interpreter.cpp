@@ -357,11 +357,11 @@ uint8_t* CScenario::OpScreenEffect(uint8_t* ins)
     return Next(ins);
 }
 
-// The picture moved is a slot of the shared table; a slot number outside
-// it makes the instruction do nothing.
+// The picture moved is one of the working slots 1 to 63 (the move deletes
+// it when it ends); any other slot number makes the instruction do nothing.
 uint8_t* CScenario::OpMoveImage(uint8_t* ins)
 {
-    if (U8(ins, 2) >= CDIB_COUNT) return Next(ins);
+    if (U8(ins, 2) < CDIB_COMPOSITE || U8(ins, 2) >= CDIB_GENERAL_COUNT) return Next(ins);
     slotIndex = U8(ins, 2);
     effectKind = U8(ins, 3);
     moveDrawMode = U8(ins, 4);

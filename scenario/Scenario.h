@@ -395,6 +395,13 @@ public:
     uint8_t* OpCharaLoad(uint8_t* ins);
     uint8_t* OpCharaSet(uint8_t* ins);
     uint8_t* OpCharaFace(uint8_t* ins);
+    // The character-set and character-face instructions proper (the two
+    // handlers above forward to them).
+    uint8_t* SetScrCharSet(uint8_t* ins);
+    uint8_t* SetScrCharFace(uint8_t* ins);
+    // Reloads every named slot's body and draws the visible ones onto dst
+    // at their centres, top 0 (the restore of a saved game).  True.
+    bool RedrawScrChars(CDib* dst);
     // ---- window type and vertical page (OpsWindow.cpp) ----
     uint8_t* OpWindowType(uint8_t* ins);
     uint8_t* OpPageRedraw(uint8_t* ins);
@@ -403,6 +410,11 @@ public:
     // ---- screen shake and overlays (OpsShake.cpp) ----
     uint8_t* OpShake(uint8_t* ins);
     uint8_t* OpOverlay(uint8_t* ins);
+    // Scatters the light particles anew over particleArea and draws them
+    // into target, while particlesOn is exactly 1 (OP_CG calls it).  True.
+    bool DrawParticles(CDib* target);
+    // The in-text voice wait proper (FrameVoiceWait runs it).  True.
+    bool RunVoiceWait();
     // ---- zoom (OpsTimed.cpp) ----
     uint8_t* OpZoom(uint8_t* ins);
     // ---- sound (OpsSound.cpp) ----
