@@ -9,6 +9,8 @@
 #include "app/App.h"
 #include "app/ModeTable.h"
 #include "scenario/Scenario.h"
+#include "screens/Opening.h"
+#include "screens/TitleMenu.h"
 
 namespace {
 
@@ -83,8 +85,8 @@ struct MovieOps : ScreenOps<Player, pointer> {
     ScreenRow { mode, nullptr, nullptr, nullptr, nullptr }
 
 constexpr ScreenRow SCREEN_TABLE[] = {
-    PENDING_ROW(MODE_OPENING),        // COpening g_opening
-    PENDING_ROW(MODE_TITLE),          // CTitleMenu g_titleMenu
+    SCREEN_ROW(MODE_OPENING, COpening, g_opening),
+    SCREEN_ROW(MODE_TITLE, CTitleMenu, g_titleMenu),
     PENDING_ROW(MODE_CONFIG),         // CConfigScreen g_configScreen
     PENDING_ROW(MODE_EXIT_DIALOG),    // CExitDialog g_exitDialog
     PENDING_ROW(MODE_SYSTEM_MENU),    // CSystemMenu g_systemMenu

@@ -1,0 +1,529 @@
+// The interface pictures of "patch2": the opening pages, the title and its
+// lit items, the message window and its buttons, icons, choice boxes, and
+// the bases and part sheets of the game screens.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/vndemo/Canvas.h"
+#include "tools/vndemo/DemoPictures.h"
+
+namespace {
+
+constexpr int W = 800;
+constexpr int H = 600;
+
+// The demo's colours: a night blue, gold accents, pale text.
+constexpr uint32_t NIGHT_TOP = 0xFF0A1030u;
+constexpr uint32_t NIGHT_BOTTOM = 0xFF30407Au;
+constexpr uint32_t GOLD = 0xFFE8C870u;
+constexpr uint32_t PALE = 0xF0F0FFu;
+constexpr uint32_t DIM = 0x8890B0u;
+constexpr uint32_t INK = 0x30344Au;
+constexpr uint32_t DARK_OUTLINE = 0x101428u;
+constexpr uint32_t PANEL_FILL = 0xD0182244u;
+constexpr uint32_t PANEL_BORDER = 0xFFB8A060u;
+constexpr uint32_t HIGHLIGHT_FILL = 0x90E8C870u;
+
+uint32_t Hash(uint32_t x, uint32_t y)
+{
+    uint32_t h = x * 2654435761u ^ (y + 0x9E3779B9u) * 40503u;
+    h = (h ^ (h >> 15)) * 2246822519u;
+    return h ^ (h >> 13);
+}
+
+void StarField(CCanvas& c, int count, int bottom, uint32_t seed)
+{
+    for (int i = 0; i < count; ++i) {
+        const uint32_t h = Hash(static_cast<uint32_t>(i), seed);
+        const int x = static_cast<int>(h % c.Width()), y = static_cast<int>((h >> 11) % bottom);
+        c.SetPixel(x, y, 0xFF000000u | (170 + (h >> 24) % 85) * 0x010101u);
+        if ((h & 31) == 0) c.Glow(x, y, 5, 0xA0FFFFFFu);
+    }
+}
+
+bool Put(CDemoFolder& folder, const char* name, const CCanvas& canvas, int bits = 32)
+{
+    return folder.Put("patch2", name, canvas.EncodeBmp(bits));
+}
+
+// ---- opening ----
+
+void PaintLogo(CCanvas& c)
+{
+    c.Fill(0xFFFFFFFFu);
+    c.Glow(400, 240, 120, 0x60F0D890u);
+    c.FillCircle(400, 240, 70, 0xFF203060u);
+    c.FillCircle(400, 240, 62, 0xFFFFFFFFu);
+    // A four-pointed star in the ring.
+    for (int r = 0; r < 54; ++r) {
+        const int half = (54 - r) / 6;
+        c.FillRect(400 - half, 240 - r, 2 * half + 1, 1, 0xFFD8A840u);
+        c.FillRect(400 - half, 240 + r, 2 * half + 1, 1, 0xFFD8A840u);
+        c.FillRect(400 - r, 240 - half, 1, 2 * half + 1, 0xFFD8A840u);
+        c.FillRect(400 + r, 240 - half, 1, 2 * half + 1, 0xFFD8A840u);
+    }
+    c.CentredText(0, 340, W, 48, "星灯工作室", 40, 0x203060);
+    c.CentredText(0, 396, W, 24, "STARLAMP  WORKS", 20, 0x8090A8);
+}
+
+void PaintWarning(CCanvas& c)
+{
+    c.Fill(0xFFFFFFFFu);
+    c.Panel(130, 150, 540, 300, 16, 0xFFF4F6FAu, 0xFF9098B0u);
+    c.CentredText(130, 180, 540, 32, "注 意", 28, 0x203060);
+    const char* lines[] = {
+        "本游戏是项目自己制作的演示作品。",
+        "故事中的人物、团体和地名均为虚构。",
+        "请在明亮的房间里游玩，",
+        "并适当休息眼睛。",
+    };
+    for (int i = 0; i < 4; ++i) c.CentredText(130, 250 + i * 40, 540, 24, lines[i], 22, INK);
+}
+
+// ---- title ----
+
+struct TitleItem {
+    int left, top, w, h;  // hit rectangle corner and highlight cell size
+    int cellY;
+    const char* label;
+};
+constexpr TitleItem TITLE_ITEMS[5] = {
+    {123, 407, 102, 32, 0, "开始游戏"},
+    {147, 447, 112, 28, 32, "读取进度"},
+    {181, 484, 116, 31, 60, "环境设置"},
+    {208, 520, 127, 29, 91, "特别收录"},
+    {674, 551, 78, 33, 120, "退出"},
+};
+constexpr int TITLE_LABEL_SIZE = 22;
+
+constexpr int TITLE_LABEL_X = 6;  // from the rectangle's left
+int LabelY(const TitleItem& item) { return (item.h - TITLE_LABEL_SIZE) / 2; }
+
+void PaintTitle(CCanvas& c, bool extras)
+{
+    c.VerticalGradient(0, 0, W, H, extras ? 0xFF1A1040u : NIGHT_TOP, extras ? 0xFF8A5A7Au : NIGHT_BOTTOM);
+    StarField(c, 420, 420, extras ? 11 : 10);
+    c.Glow(600, 150, 140, 0x50B0C8FFu);
+    c.FillCircle(600, 150, 46, 0xFFF4F2E4u);
+    for (int x = 0; x < W; ++x) {
+        const int top = 470 + static_cast<int>(28 * std::sin(x / 110.0 + 1.0));
+        c.VerticalGradient(x, top, 1, H - top, 0xFF101830u, 0xFF05080Fu);
+    }
+    c.Text(90, 120, "星夜回廊", 72, 0xF8F4E0, DARK_OUTLINE);
+    c.Text(120, 210, "—— 流星之夜 ——", 24, 0xD8C890, DARK_OUTLINE);
+    c.Text(600, 580, "DEMO  VERSION", 14, DIM);
+    for (int i = 0; i < 5; ++i) {
+        const TitleItem& item = TITLE_ITEMS[i];
+        const bool locked = i == 3 && !extras;
+        c.Text(item.left + TITLE_LABEL_X, item.top + LabelY(item), item.label, TITLE_LABEL_SIZE,
+               locked ? 0x404860 : 0xC8D0E8, DARK_OUTLINE);
+    }
+}
+
+void PaintTitleSheet(CCanvas& c)
+{
+    for (const TitleItem& item : TITLE_ITEMS) {
+        c.HorizontalGradient(0, item.cellY + 2, item.w, item.h - 4, 0xB0E8C870u, 0x00E8C870u);
+        c.FillRect(0, item.cellY + item.h - 3, item.w, 1, 0xFFF8E0A0u);
+        c.Text(TITLE_LABEL_X, item.cellY + LabelY(item), item.label, TITLE_LABEL_SIZE, 0xFFFFFF, 0x604010);
+    }
+}
+
+// ---- message window ----
+
+constexpr int WINDOW_W = 758;
+constexpr int WINDOW_H = 163;
+
+void PaintWindow(CCanvas& c)
+{
+    c.Panel(0, 40, WINDOW_W, WINDOW_H - 40, 14, 0xE0141C3Cu, 0xFF8090C0u);
+    c.Panel(18, 4, 150, 34, 10, 0xF0202C5Cu, 0xFFC8B070u);  // the speaker's plate
+    c.FillRect(24, 130, WINDOW_W - 48, 1, 0x80A0B0D8u);     // above the button strip
+}
+
+void PaintWindowFrame(CCanvas& c)
+{
+    c.FrameRect(4, 44, WINDOW_W - 8, WINDOW_H - 48, 0xA0D8C080u);
+    const int corners[4][2] = {{4, 44}, {WINDOW_W - 12, 44}, {4, WINDOW_H - 12}, {WINDOW_W - 12, WINDOW_H - 12}};
+    for (const auto& p : corners) c.FillRect(p[0], p[1], 8, 8, 0xFFE8C870u);
+}
+
+// Buttons of the strip: cell x, width, label; the first seven are words,
+// the voice and hide buttons small icons.
+struct StripButton {
+    int x, y, w, h;
+    const char* label;
+};
+constexpr StripButton STRIP[9] = {
+    {0, 3, 40, 20, "跳过"},  {42, 3, 47, 20, "自动"},  {91, 3, 46, 20, "存档"},
+    {140, 3, 47, 20, "读档"}, {189, 3, 60, 20, "设置"}, {251, 3, 75, 20, "回想"},
+    {328, 3, 40, 20, "退出"}, {377, 0, 30, 24, ""},    {412, 2, 18, 18, ""},
+};
+
+// Row 0 the strip as drawn, row 1 (24 lower) the highlighted buttons, row
+// 2 (48 lower) the lit skip and auto buttons.
+void PaintButtonStrip(CCanvas& c)
+{
+    const uint32_t looks[3][2] = {{0xA8C0C8E0u, 0x00000000u}, {0xFFFFFFFFu, 0x90E8C870u}, {0xFFFFE8A0u, 0xB0C89040u}};
+    for (int row = 0; row < 3; ++row) {
+        for (int i = 0; i < 9; ++i) {
+            const StripButton& b = STRIP[i];
+            const int y = b.y + row * 24;
+            if (looks[row][1] >> 24) c.Panel(b.x, y, b.w, b.h, 6, looks[row][1], 0xC0F0D890u);
+            const uint32_t ink = looks[row][0] & 0xFFFFFF;
+            if (i == 7) {  // voice: a small speaker
+                c.FillRect(b.x + 7, y + 9, 5, 7, 0xFF000000u | ink);
+                for (int k = 0; k < 6; ++k) c.FillRect(b.x + 12 + k, y + 9 - k, 1, 7 + 2 * k, 0xFF000000u | ink);
+            } else if (i == 8) {  // hide: a small cross
+                c.Line(b.x + 4, y + 4, b.x + 13, y + 13, 0xFF000000u | ink);
+                c.Line(b.x + 13, y + 4, b.x + 4, y + 13, 0xFF000000u | ink);
+            } else {
+                c.CentredText(b.x, y, b.w, b.h, b.label, 14, ink, DARK_OUTLINE);
+            }
+        }
+    }
+}
+
+// The vertical window's buttons, one column down the right edge.
+void PaintVerticalStrip(CCanvas& c)
+{
+    const int cells[9][2] = {{0, 40}, {41, 46}, {90, 45}, {137, 43}, {184, 56}, {242, 72}, {316, 34}, {353, 34}, {387, 42}};
+    const char* labels[9] = {"跳", "自", "存", "读", "设", "回", "退", "音", "隐"};
+    for (int i = 0; i < 9; ++i) {
+        c.Panel(1, cells[i][0], 24, cells[i][1] - 1, 6, 0x80182244u, 0xC0B8A060u);
+        c.CentredText(1, cells[i][0], 24, cells[i][1] - 1, labels[i], 14, 0xD8E0F0);
+    }
+}
+
+// Six 46x44 frames of a star that swells and shrinks.
+void PaintClickWait(CCanvas& c)
+{
+    const int radii[6] = {6, 8, 10, 12, 10, 8};
+    for (int f = 0; f < 6; ++f) {
+        const int cx = 46 * f + 23, cy = 22;
+        c.Glow(cx, cy, radii[f] + 8, 0xA0FFE8A0u);
+        for (int r = 0; r < radii[f]; ++r) {
+            c.FillRect(cx - (radii[f] - r) / 4, cy - r, (radii[f] - r) / 2 + 1, 1, 0xFFFFF0C0u);
+            c.FillRect(cx - (radii[f] - r) / 4, cy + r, (radii[f] - r) / 2 + 1, 1, 0xFFFFF0C0u);
+            c.FillRect(cx - r, cy - (radii[f] - r) / 4, 1, (radii[f] - r) / 2 + 1, 0xFFFFF0C0u);
+            c.FillRect(cx + r, cy - (radii[f] - r) / 4, 1, (radii[f] - r) / 2 + 1, 0xFFFFF0C0u);
+        }
+    }
+}
+
+// Five 28x18 frames of a small arrow that bobs downward.
+void PaintPageWait(CCanvas& c)
+{
+    const int drops[5] = {0, 1, 3, 1, 0};
+    for (int f = 0; f < 5; ++f) {
+        for (int r = 0; r < 8; ++r) c.FillRect(28 * f + 6 + r, 4 + drops[f] + r, 16 - 2 * r, 1, 0xFFF0E0A0u);
+    }
+}
+
+void PaintChoiceBoxes(CCanvas& c)
+{
+    c.Panel(4, 8, 533, 80, 20, 0xC0141C3Cu, 0xFF8090C0u);
+    c.Panel(4, 103, 533, 80, 20, 0xE0304070u, 0xFFF0D890u);
+    c.Glow(270, 143, 200, 0x50F0D890u);
+}
+
+// The choice menu's sparkle: its cell is (219, 1, 50, 72).
+void PaintSparkle(CCanvas& c)
+{
+    c.Glow(244, 37, 24, 0xC0FFF4D0u);
+    for (int r = 0; r < 34; ++r) {
+        c.FillRect(244, 37 - r, 1, 1, 0xFFFFFFFFu);
+        c.FillRect(244, 37 + r, 1, 1, 0xFFFFFFFFu);
+    }
+    for (int r = 0; r < 22; ++r) {
+        c.FillRect(244 - r, 37, 1, 1, 0xFFFFFFFFu);
+        c.FillRect(244 + r, 37, 1, 1, 0xFFFFFFFFu);
+    }
+}
+
+// ---- emotion marks and extra glyphs ----
+
+void Symbol(CCanvas& c, int x, int y, int w, int h, const char* text, uint32_t colour)
+{
+    c.CentredText(x, y, w, h, text, std::min(w, h) * 2 / 3, colour, DARK_OUTLINE);
+}
+
+void Balloon(CCanvas& c, int x, int y, int size, const char* text)
+{
+    c.Panel(x + 6, y + 6, size - 12, size - 30, 24, 0xF0FFFFFFu, 0xFF303448u);
+    for (int k = 0; k < 16; ++k) c.FillRect(x + size / 2 - 16 + k, y + size - 25 + k, 16 - k, 1, 0xF0FFFFFFu);
+    c.CentredText(x + 6, y + 6, size - 12, size - 30, text, 44, 0xD04050);
+}
+
+void PaintMarkSheet(CCanvas& c)
+{
+    Symbol(c, 0, 0, 58, 58, "汗", 0x60A0F0);
+    Symbol(c, 58, 58, 58, 58, "♥", 0xF05070);
+    const int small[6][2] = {{116, 0}, {116, 58}, {174, 0}, {174, 58}, {232, 0}, {290, 0}};
+    const char* smallText[6] = {"！", "？", "♪", "…", "★", "怒"};
+    for (int i = 0; i < 6; ++i) Symbol(c, small[i][0], small[i][1], 58, 58, smallText[i], 0xF0D060);
+    Balloon(c, 0, 116, 116, "！");
+    Balloon(c, 116, 116, 116, "？");
+    Symbol(c, 232, 116, 116, 116, "♪", 0xF0A040);
+    for (int f = 0; f < 3; ++f) {
+        c.CentredText(0, 232 + 80 * f, 224, 80, f == 0 ? "Ｚ" : (f == 1 ? "Ｚ Ｚ" : "Ｚ Ｚ Ｚ"), 40, 0xA0C0F0, DARK_OUTLINE);
+        c.Glow(309, 260 + 56 * f, 10 + 4 * f, 0xE060A0F0u);
+        c.Glow(254, 265 + 66 * f, 14 + 4 * f, 0xE0F08040u);
+        c.Glow(30 + 60 * f, 497, 14 + 3 * f, 0xC0E0E0E0u);
+    }
+    c.FillRect(228, 440, 42, 3, 0xFFF0F0F0u);
+    c.FillRect(228, 448, 36, 3, 0xFFF0F0F0u);
+}
+
+void PaintGaiji(CCanvas& c)
+{
+    const char* glyphs[20] = {"♥", "♪", "★", "☆", "○", "●", "◎", "◇", "◆", "□",
+                              "■", "△", "▲", "▽", "▼", "※", "→", "←", "↑", "↓"};
+    for (int i = 0; i < 20; ++i) c.CentredText(24 * i, 0, 24, 24, glyphs[i], 20, 0xF06080);
+}
+
+// ---- the game screens: exit dialog and system menu ----
+
+void ExitPanel(CCanvas& c, int x, int y, const char* title, const char* const* lines, int count)
+{
+    c.Panel(x + 4, y + 4, 332, 181, 14, 0xE8141C3Cu, PANEL_BORDER);
+    if (title) c.CentredText(x, y + 14, 340, 26, title, 22, 0xF0E0B0);
+    for (int i = 0; i < count; ++i) c.Text(x + 80, y + 52 + i * 62, lines[i], 22, PALE, DARK_OUTLINE);
+}
+
+void PaintExitSheet(CCanvas& c, bool replay)
+{
+    const char* main[2] = {replay ? "返回场景回想" : "返回标题画面", "结束游戏"};
+    ExitPanel(c, 340, 0, nullptr, main, 2);
+    c.Text(340 + 255, 0 + 162, "返回", 16, PALE);
+    const char* yesNo[1] = {"是          否"};
+    ExitPanel(c, 0, 0, replay ? "要返回场景回想吗？" : "要返回标题画面吗？", yesNo, 1);
+    ExitPanel(c, 0, 189, "要结束游戏吗？", yesNo, 1);
+    c.HorizontalGradient(340, 189, 232, 28, 0xB0E8C870u, 0x00E8C870u);
+    c.HorizontalGradient(340, 217, 188, 28, 0xB0E8C870u, 0x00E8C870u);
+    c.HorizontalGradient(572, 189, 80, 16, 0xB0E8C870u, 0x40E8C870u);
+    c.HorizontalGradient(340, 245, 206, 28, 0xF0FFFFFFu, 0x00FFFFFFu);
+    c.HorizontalGradient(340, 273, 188, 28, 0xF0FFFFFFu, 0x00FFFFFFu);
+    c.HorizontalGradient(572, 205, 80, 16, 0xF0FFFFFFu, 0x60FFFFFFu);
+}
+
+void PaintSystemMenuBase(CCanvas& c)
+{
+    c.Fill(0);
+    c.VerticalGradient(524, 330, 276, 270, 0xA0101830u, 0xE0101830u);
+}
+
+void PaintSystemMenuStrip(CCanvas& c)
+{
+    c.HorizontalGradient(0, 0, 140, 600, 0xE0182244u, 0x40182244u);
+    for (int y = 40; y < 600; y += 80) c.Glow(60, y, 16, 0x90E8C870u);
+    c.Text(50, 200, "系", 40, 0xF0E0B0, DARK_OUTLINE);
+    c.Text(50, 260, "统", 40, 0xF0E0B0, DARK_OUTLINE);
+}
+
+void PaintSystemMenuItems(CCanvas& c)
+{
+    const char* labels[5] = {"存档", "读档", "回想", "设置", "结束"};
+    for (int i = 0; i < 5; ++i) {
+        const int y = 38 * i;
+        c.HorizontalGradient(0, y + 4, 190, 30, 0x00E8C870u, 0xB0E8C870u);
+        c.Text(190 + 40, y + 8, labels[i], 22, PALE, DARK_OUTLINE);
+        c.Glow(350 + 80, y + 19, 60, 0xA0FFF0C0u);
+    }
+    c.FillRect(150, 224, 360, 4, 0xFFE8C870u);
+}
+
+// ---- generic screen bases and part sheets ----
+
+void PaintScreenBase(CCanvas& c, const char* caption, uint32_t top, uint32_t bottom)
+{
+    c.VerticalGradient(0, 0, W, H, top, bottom);
+    StarField(c, 160, 600, static_cast<uint32_t>(caption[0]) * 31 + static_cast<uint32_t>(caption[1]));
+    c.FillRect(0, 52, W, 2, GOLD);
+    c.Text(28, 14, caption, 28, 0xF8F0D0, DARK_OUTLINE);
+    c.FrameRect(10, 62, W - 20, H - 72, 0x80B8A060u);
+}
+
+// A sheet of parts whose cells are laid out by the screens: a highlight
+// tone over the whole sheet, so that any cell cut from it reads as a lit
+// part, with a pale rule every 24 rows.
+void PaintPartsSheet(CCanvas& c)
+{
+    c.VerticalGradient(0, 0, c.Width(), c.Height(), HIGHLIGHT_FILL, 0x70C8A040u);
+    for (int y = 0; y < c.Height(); y += 24) c.FillRect(0, y, c.Width(), 1, 0xC0FFF0C0u);
+}
+
+void PaintDigits(CCanvas& c, uint32_t colour)
+{
+    for (int d = 0; d < 10; ++d) c.CentredText(18 * d, 0, 18, 18, std::string(1, static_cast<char>('0' + d)), 18, colour, DARK_OUTLINE);
+    c.CentredText(180, 0, 16, 18, "/", 18, colour, DARK_OUTLINE);
+    c.CentredText(196, 0, 16, 18, ":", 18, colour, DARK_OUTLINE);
+}
+
+// Thumbnails: cells of cw x ch in rows of `perRow`, each a small sky.
+void PaintThumbnails(CCanvas& c, int cw, int ch, int perRow, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const int x = (i % perRow) * cw, y = (i / perRow) * ch;
+        const uint32_t h = Hash(static_cast<uint32_t>(i), 77);
+        c.VerticalGradient(x, y, cw, ch, 0xFF101840u | (h & 0x1F1F00u), 0xFF506090u | (h & 0x3F0000u));
+        c.FrameRect(x, y, cw, ch, 0xFFB8A060u);
+        char label[8];
+        std::snprintf(label, sizeof label, "%02d", i + 1);
+        c.CentredText(x, y, cw, ch, label, ch / 3, PALE, DARK_OUTLINE);
+    }
+}
+
+void PaintTracks(CCanvas& c, bool playing)
+{
+    for (int i = 0; i < 8; ++i) {
+        c.HorizontalGradient(0, 56 * i + 4, 330, 48, playing ? 0xC0F0A050u : 0xB0E8C870u, 0x20E8C870u);
+        char label[32];
+        std::snprintf(label, sizeof label, "第 %d 首", i + 1);
+        c.Text(24, 56 * i + 16, label, 22, playing ? 0xFFF8E0 : 0xFFFFFF, DARK_OUTLINE);
+    }
+}
+
+void PaintCredits(CCanvas& c)
+{
+    c.Fill(0);
+    const char* lines[] = {"星夜回廊", "", "演示版", "", "", "剧本", "项目组", "", "画面", "项目组的程序",
+                           "", "音乐", "合成的音符", "", "引擎", "项目组", "", "", "感谢游玩"};
+    int y = 700;
+    for (const char* line : lines) {
+        if (*line) c.CentredText(0, y, 600, 40, line, line == lines[0] ? 40 : 26, 0xF0F0FF, DARK_OUTLINE);
+        y += 120;
+    }
+}
+
+void PaintAnnouncement(CCanvas& c, const char* text, uint32_t top, uint32_t bottom)
+{
+    c.VerticalGradient(0, 0, W, H, top, bottom);
+    c.CentredText(0, 260, W, 60, text, 40, 0xF8F0E0, DARK_OUTLINE);
+}
+
+// ---- the table ----
+
+struct Picture {
+    const char* name;
+    int w, h;
+    int bits;
+    void (*paint)(CCanvas&);
+};
+
+const Picture PICTURES[] = {
+    {"logo_01.bmp", W, H, 24, PaintLogo},
+    {"warning.bmp", W, H, 24, PaintWarning},
+    {"title_bg.bmp", W, H, 24, [](CCanvas& c) { PaintTitle(c, false); }},
+    {"title_bg01.bmp", W, H, 24, [](CCanvas& c) { PaintTitle(c, true); }},
+    {"title_p.bmp", 127, 153, 32, PaintTitleSheet},
+    {"window.bmp", WINDOW_W, WINDOW_H, 32, PaintWindow},
+    {"window_w.bmp", WINDOW_W, WINDOW_H, 32, PaintWindowFrame},
+    {"window_m.bmp", 440, 72, 32, PaintButtonStrip},
+    {"window_p.bmp", 440, 72, 32, PaintButtonStrip},
+    {"window_p3.bmp", 26, 430, 32, PaintVerticalStrip},
+    {"window3.bmp", W, H, 32, [](CCanvas& c) { c.Fill(0x80101830u); }},
+    {"window3_w.bmp", W, H, 32, [](CCanvas& c) { c.FrameRect(8, 8, W - 16, H - 16, 0xC0D8C080u, 2); }},
+    {"click_wait.bmp", 276, 44, 32, PaintClickWait},
+    {"click_wait01.bmp", 276, 44, 32, PaintClickWait},
+    {"click_wait00.bmp", 140, 18, 32, PaintPageWait},
+    {"click_wait02.bmp", 140, 18, 32, PaintPageWait},
+    {"click_wait03.bmp", 140, 18, 32, PaintPageWait},
+    {"c_wait.bmp", 270, 74, 32, PaintSparkle},
+    {"select_p.bmp", 541, 190, 32, PaintChoiceBoxes},
+    {"T_ICON.bmp", 348, 522, 32, PaintMarkSheet},
+    {"gaiji.bmp", 480, 24, 32, PaintGaiji},
+    {"EXIT_P.bmp", 680, 378, 32, [](CCanvas& c) { PaintExitSheet(c, false); }},
+    {"EXIT_P01.bmp", 680, 378, 32, [](CCanvas& c) { PaintExitSheet(c, true); }},
+    {"sys_m_base.bmp", W, H, 32, PaintSystemMenuBase},
+    {"sys_m_moji.bmp", 140, 600, 32, PaintSystemMenuStrip},
+    {"sys_m_p01.bmp", 276, 270, 32, [](CCanvas& c) { c.Panel(0, 0, 276, 270, 16, PANEL_FILL, PANEL_BORDER); }},
+    {"sys_m_p02.bmp", 510, 228, 32, PaintSystemMenuItems},
+    {"save_base.bmp", W, H, 32, [](CCanvas& c) { PaintScreenBase(c, "存档", 0xFF101838u, 0xFF283868u); }},
+    {"save_parts.bmp", W, 400, 32, [](CCanvas& c) {
+         PaintPartsSheet(c);
+         c.Panel(0, 0, 662, 113, 14, 0xF0141C3Cu, PANEL_BORDER);
+         c.Text(40, 40, "要存在这里吗？       是        否", 22, PALE);
+     }},
+    {"load_base.bmp", W, H, 32, [](CCanvas& c) { PaintScreenBase(c, "读档", 0xFF181030u, 0xFF382858u); }},
+    {"load_parts.bmp", W, 400, 32, [](CCanvas& c) {
+         PaintPartsSheet(c);
+         c.Panel(0, 0, 662, 113, 14, 0xF0141C3Cu, PANEL_BORDER);
+         c.Text(40, 40, "要读取这个进度吗？     是        否", 22, PALE);
+     }},
+    {"number.bmp", 212, 18, 32, [](CCanvas& c) { PaintDigits(c, 0xF0F0FF); }},
+    {"number01.bmp", 212, 18, 32, [](CCanvas& c) { PaintDigits(c, 0xF8D880); }},
+    {"s_sam.bmp", 500, 1500, 32, [](CCanvas& c) { PaintThumbnails(c, 100, 75, 5, 100); }},
+    {"config_base.bmp", W, H, 32, [](CCanvas& c) { PaintScreenBase(c, "环境设置", 0xFF102030u, 0xFF284058u); }},
+    {"config_p.bmp", 400, 300, 32, PaintPartsSheet},
+    {"backlog_base.bmp", W, H, 32, [](CCanvas& c) { PaintScreenBase(c, "回想", 0xFF0C1020u, 0xFF202840u); }},
+    {"backlog_p.bmp", 200, 120, 32, PaintPartsSheet},
+    {"cg_base01.bmp", W, H, 32, [](CCanvas& c) { PaintScreenBase(c, "画廊  1", 0xFF101830u, 0xFF303858u); }},
+    {"cg_base02.bmp", W, H, 32, [](CCanvas& c) { PaintScreenBase(c, "画廊  2", 0xFF101830u, 0xFF303858u); }},
+    {"cg_p.bmp", 400, 200, 32, PaintPartsSheet},
+    {"sam_cg01.bmp", 580, 330, 32, [](CCanvas& c) { PaintThumbnails(c, 145, 110, 4, 12); }},
+    {"sam_cg02.bmp", 580, 330, 32, [](CCanvas& c) { PaintThumbnails(c, 145, 110, 4, 12); }},
+    {"music_base.bmp", W, H, 32, [](CCanvas& c) { PaintScreenBase(c, "音乐鉴赏", 0xFF181028u, 0xFF383050u); }},
+    {"music_p.bmp", 320, 100, 32, PaintPartsSheet},
+    {"music_p2.bmp", 330, 448, 32, [](CCanvas& c) { PaintTracks(c, false); }},
+    {"music_p3.bmp", 330, 448, 32, [](CCanvas& c) { PaintTracks(c, true); }},
+    {"scene_base.bmp", W, H, 32, [](CCanvas& c) { PaintScreenBase(c, "场景回想", 0xFF101828u, 0xFF283848u); }},
+    {"scene_p.bmp", 500, 200, 32, PaintPartsSheet},
+    {"sam_scene01.bmp", 580, 550, 32, [](CCanvas& c) { PaintThumbnails(c, 145, 110, 4, 20); }},
+    {"s_r_base.bmp", W, H, 24, [](CCanvas& c) { c.VerticalGradient(0, 0, W, H, NIGHT_TOP, NIGHT_BOTTOM); StarField(c, 300, 600, 21); }},
+    {"s_r_base01.bmp", W, 300, 32, [](CCanvas& c) { c.VerticalGradient(0, 0, W, 300, 0xFF0A1030u, 0x000A1030u); }},
+    {"s_r_base02.bmp", W, H, 24, [](CCanvas& c) { PaintAnnouncement(c, "感谢游玩", NIGHT_TOP, NIGHT_BOTTOM); }},
+    {"s_r_font01.bmp", 600, 3500, 32, PaintCredits},
+    {"charsel_base.bmp", W, H, 24, [](CCanvas& c) { PaintScreenBase(c, "选择人物", 0xFF101828u, 0xFF283848u); }},
+    {"charsel_p.bmp", 740, 999, 32, PaintPartsSheet},
+    {"eye_base.bmp", W, H, 24, [](CCanvas& c) { PaintAnnouncement(c, "", 0xFFFFFFFFu, 0xFFE0E8F8u); }},
+    {"eye_p.bmp", 400, 220, 32, [](CCanvas& c) { c.Panel(0, 0, 390, 216, 20, PANEL_FILL, PANEL_BORDER); c.CentredText(0, 0, 390, 216, "星夜回廊", 40, PALE); }},
+    {"EYE_P01.bmp", W, H, 32, PaintPartsSheet},
+    {"EYE_P02.bmp", W, H, 32, PaintPartsSheet},
+    {"ann_base.bmp", W, H, 24, [](CCanvas& c) { PaintAnnouncement(c, "星 夜 回 廊", NIGHT_TOP, NIGHT_BOTTOM); }},
+    {"ann_base02.bmp", W, H, 24, [](CCanvas& c) { PaintAnnouncement(c, "", 0xFF202848u, 0xFF605888u); }},
+    {"ann_base03.bmp", W, H, 24, [](CCanvas& c) { PaintAnnouncement(c, "", 0xFF403868u, 0xFFA080A8u); }},
+    {"ann_moji.bmp", 510, 484, 32, [](CCanvas& c) { c.CentredText(0, 0, 510, 484, "未完待续", 56, 0xFFFFFF, DARK_OUTLINE); }},
+    {"day_base.bmp", W, H, 24, [](CCanvas& c) { PaintAnnouncement(c, "", 0xFFF4F0E8u, 0xFFD8D0C0u); }},
+    {"day_base_b.bmp", W, H, 24, [](CCanvas& c) { c.Fill(0xFFFFFFFFu); }},
+    {"day_logo.bmp", 300, 80, 32, [](CCanvas& c) { c.CentredText(0, 0, 300, 80, "星夜回廊", 40, 0x303860); }},
+    {"day_logo_b.bmp", 300, 80, 32, [](CCanvas& c) { c.CentredText(0, 0, 300, 80, "星夜回廊", 40, 0xA0A8C0); }},
+    {"g_o_base.bmp", W, H, 24, [](CCanvas& c) { PaintAnnouncement(c, "", 0xFF200808u, 0xFF000000u); }},
+    {"g_o_font.bmp", 72, 26, 32, [](CCanvas& c) { c.CentredText(0, 0, 72, 26, "END", 20, 0xF0F0F0); }},
+};
+
+// The calendar's day numbers and date lines, one pair of looks per day.
+bool WriteCalendar(CDemoFolder& folder)
+{
+    for (int day = 1; day <= 7; ++day) {
+        char name[40], text[16];
+        for (int look = 0; look < 2; ++look) {
+            CCanvas number(200, 120, 0);
+            std::snprintf(text, sizeof text, "%d", day);
+            number.CentredText(0, 0, 200, 120, text, 96, look ? 0xC0C0D0 : 0x303860);
+            std::snprintf(name, sizeof name, look ? "02%02db.bmp" : "02%02d.bmp", day);
+            if (!Put(folder, name, number)) return false;
+            CCanvas date(400, 50, 0);
+            std::snprintf(text, sizeof text, "二月 %d 日", day);
+            date.CentredText(0, 0, 400, 50, text, 32, look ? 0xC0C0D0 : 0x303860);
+            std::snprintf(name, sizeof name, look ? "february%02db.bmp" : "february%02d.bmp", day);
+            if (!Put(folder, name, date)) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WriteInterfacePictures(CDemoFolder& folder)
+{
+    for (const Picture& picture : PICTURES) {
+        CCanvas canvas(picture.w, picture.h, picture.bits == 24 ? 0xFF000000u : 0u);
+        picture.paint(canvas);
+        if (!Put(folder, picture.name, canvas, picture.bits)) return false;
+    }
+    return WriteCalendar(folder);
+}
