@@ -472,6 +472,75 @@ TEST_P(ChoiceFlagTest, FlagsStayInsideTheirRange)
 
 INSTANTIATE_TEST_SUITE_P(Sets, ChoiceFlagTest, ::testing::Values(0, 84, 85, 86, 100, 255));
 
+// ---- the window buttons below the menu ----
+
+// A strip whose normal rows, highlight cells and lit cells differ: rows 0
+// to 23 as drawn normally, the highlight cells from row 24, the lit cells
+// 24 rows below the highlight cells.
+constexpr uint32_t STRIP_NORMAL = 0xFF111111;
+constexpr uint32_t STRIP_HIGHLIGHT = 0xFF222222;
+constexpr uint32_t STRIP_LIT = 0xFF333333;
+
+class ChoiceButtonTest : public ChoiceTest {
+protected:
+    void SetUp() override
+    {
+        ChoiceTest::SetUp();
+        delete g_windowButtons;
+        g_windowButtons = FilledPicture(430, 72, STRIP_NORMAL);
+        g_windowButtons->FillRect(0, 24, 430, 27, STRIP_HIGHLIGHT);
+        g_windowButtons->FillRect(0, 51, 430, 21, STRIP_LIT);
+    }
+    void PointAtButton(const RECT& hit) { PointAt((hit.left + hit.right) / 2, (hit.top + hit.bottom) / 2); }
+};
+
+TEST_F(ChoiceButtonTest, SettingsButtonOpensTheSettingsFromTheMenu)
+{
+    OpenMenu(2);
+    PointAtButton({539, 576, 594, 590});
+    Frame();
+    EXPECT_EQ(g_scenario->hoverButton, 5);
+    EXPECT_EQ(Rgb(537, 573), STRIP_HIGHLIGHT & 0xFFFFFF);  // the hovered button's cell
+    EXPECT_EQ(Rgb(348, 570), STRIP_NORMAL & 0xFFFFFF);
+    g_mouse->left = 1;
+    Frame();
+    EXPECT_EQ(g_app->mode, MODE_CONFIG);
+    EXPECT_EQ(g_app->returnMode, MODE_CHOICE);
+    EXPECT_EQ(g_scenario->openedFromGame, 1);
+    EXPECT_EQ(g_scenario->phase, CHOICE_PHASE_MENU);  // the menu waits for the player's return
+}
+
+TEST_F(ChoiceButtonTest, SkipButtonTogglesAndItsLitCellIsDrawn)
+{
+    g_config.skipUnread = 1;
+    OpenMenu(2);
+    PointAtButton({352, 576, 385, 590});
+    Frame();
+    EXPECT_EQ(g_scenario->hoverButton, 1);
+    g_mouse->left = 1;
+    Frame();
+    EXPECT_EQ(g_scenario->skipMode, 1);
+    EXPECT_EQ(g_app->mode, MODE_CHOICE);
+    EXPECT_EQ(Rgb(350, 575), STRIP_LIT & 0xFFFFFF);
+    g_mouse->left = 1;
+    Frame();
+    EXPECT_EQ(g_scenario->skipMode, 0);
+    EXPECT_EQ(Rgb(350, 575), STRIP_HIGHLIGHT & 0xFFFFFF);  // hovered, no longer lit
+}
+
+TEST_F(ChoiceButtonTest, NoButtonIsHitWhileAChoiceIsSelected)
+{
+    OpenMenu(1);
+    PointAtBox(0);
+    Frame();
+    EXPECT_EQ(g_scenario->choiceSel, 1);
+    PointAtButton({539, 576, 594, 590});
+    Frame();
+    EXPECT_EQ(g_scenario->hoverButton, 0);  // the selection of the last frame held it off
+    Frame();
+    EXPECT_EQ(g_scenario->hoverButton, 5);
+}
+
 // ---- cursor glide ----
 
 TEST_F(ChoiceTest, GlideTakes150MsAndEndsWithTheClickCleared)
