@@ -24,32 +24,9 @@ inline __m128i GatherPixels(const uint32_t* row, const int32_t* cols)
                          static_cast<int>(row[cols[1]]), static_cast<int>(row[cols[0]]));
 }
 
-// Lane masks of the colour channels (B, G, R of each pixel, not A).
-inline __m128i ColourLanes() { return _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1); }
-
-// A 0x00RRGGBB factor as 16-bit lanes B, G, R, 0 for two pixels.
-inline __m128i FactorLanes(uint32_t f)
-{
-    const __m128i v = _mm_cvtsi32_si128(static_cast<int>(f & 0x00FFFFFF));
-    const __m128i lanes = _mm_unpacklo_epi8(v, _mm_setzero_si128());
-    return _mm_unpacklo_epi64(lanes, lanes);
-}
-
-// A value of each pixel's 32-bit lane (below 2^16) in the four 16-bit
-// lanes of its pixel: the first two pixels in lo, the last two in hi.
-inline void SpreadLanes(__m128i a, __m128i* lo, __m128i* hi)
-{
-    a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
-    *lo = _mm_unpacklo_epi32(a, a);
-    *hi = _mm_unpackhi_epi32(a, a);
-}
-
 // floor(v * w / 256) per 16-bit lane for the channel bytes of two pixels
 // (v8 holds each byte in the high half of its lane).
 inline __m128i MulWeight(__m128i v8, __m128i w) { return _mm_mulhi_epu16(v8, w); }
-
-inline __m128i HighLo(__m128i v) { return _mm_unpacklo_epi8(_mm_setzero_si128(), v); }
-inline __m128i HighHi(__m128i v) { return _mm_unpackhi_epi8(_mm_setzero_si128(), v); }
 
 // Selects a where mask is set, else b.
 inline __m128i Select(__m128i mask, __m128i a, __m128i b)
@@ -77,16 +54,37 @@ inline AlphaClass Classify(__m128i s)
     return c;
 }
 
+// Channel values as (v << 8) in 16-bit lanes, without shuffles: the even
+// bytes (B, R) and the odd bytes (G, A) of each pixel.  Weights go into the
+// same lanes: the even lanes of a pixel hold its B and R weights, the odd
+// lanes its G and A weights.
+inline __m128i EvenHigh(__m128i v) { return _mm_slli_epi16(v, 8); }
+inline __m128i OddHigh(__m128i v) { return _mm_and_si128(v, _mm_set1_epi16(static_cast<short>(0xFF00))); }
+// Even and odd results (each at most 255 in its lane) back into pixels.
+inline __m128i Join(__m128i even, __m128i odd) { return _mm_or_si128(even, _mm_slli_epi16(odd, 8)); }
+inline __m128i Min255(__m128i v) { return _mm_min_epi16(v, _mm_set1_epi16(255)); }
+inline __m128i ColourOnly(__m128i v) { return _mm_and_si128(v, _mm_set1_epi32(0x00FFFFFF)); }
+
+// A value below 2^16 in each pixel's 32-bit lane, copied into both halves.
+inline __m128i Spread(__m128i a32) { return _mm_or_si128(a32, _mm_slli_epi32(a32, 16)); }
+
+// floor(S * ws / 256) + floor(D * wd / 256) in the even and odd lanes.
+inline __m128i MixEven(__m128i s, __m128i d, __m128i ws, __m128i wd)
+{
+    return _mm_add_epi16(MulWeight(EvenHigh(s), ws), MulWeight(EvenHigh(d), wd));
+}
+inline __m128i MixOdd(__m128i s, __m128i d, __m128i ws, __m128i wd)
+{
+    return _mm_add_epi16(MulWeight(OddHigh(s), ws), MulWeight(OddHigh(d), wd));
+}
+
 // Alpha copy of four pixels whose alphas are mixed: ws = A, wd = 256 - A
 // (the alpha lanes are computed too and cleared at the end).
 inline __m128i AlphaMix4(__m128i s, __m128i d, const AlphaClass& c)
 {
-    __m128i aLo, aHi;
-    SpreadLanes(c.a32, &aLo, &aHi);
-    const __m128i k256 = _mm_set1_epi16(256);
-    const __m128i lo = _mm_add_epi16(MulWeight(HighLo(s), aLo), MulWeight(HighLo(d), _mm_sub_epi16(k256, aLo)));
-    const __m128i hi = _mm_add_epi16(MulWeight(HighHi(s), aHi), MulWeight(HighHi(d), _mm_sub_epi16(k256, aHi)));
-    const __m128i mixed = _mm_and_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(0x00FFFFFF));
+    const __m128i ws = Spread(c.a32);
+    const __m128i wd = _mm_sub_epi16(_mm_set1_epi16(256), ws);
+    const __m128i mixed = ColourOnly(Join(MixEven(s, d, ws, wd), MixOdd(s, d, ws, wd)));
     return Select(c.opaque, s, Select(c.clear, d, mixed));
 }
 
@@ -103,52 +101,50 @@ inline __m128i Alpha4(__m128i s, __m128i d)
     return AlphaMix4(s, d, c);
 }
 
-// Blend of four pixels with factor lanes fd, fs (alpha lanes 0).
-inline __m128i Blend4(__m128i s, __m128i d, __m128i fd, __m128i fs)
-{
-    const __m128i lo = _mm_add_epi16(MulWeight(HighLo(s), fs), MulWeight(HighLo(d), fd));
-    const __m128i hi = _mm_add_epi16(MulWeight(HighHi(s), fs), MulWeight(HighHi(d), fd));
-    return _mm_packus_epi16(lo, hi);
-}
-
-// Alpha-blend weights of two pixels: ws = A'*Fs/256, wd = 255 -
-// A'*(255 - Fd)/256, as high halves of A' times the factors shifted up by 8
-// (fsHigh, fdInvHigh); alpha lanes 0.
-inline void AlphaBlendWeights(__m128i ap, __m128i fsHigh, __m128i fdInvHigh, __m128i* ws, __m128i* wd)
-{
-    *ws = _mm_mulhi_epu16(ap, fsHigh);
-    const __m128i k255 = _mm_and_si128(_mm_set1_epi16(255), ColourLanes());
-    *wd = _mm_sub_epi16(k255, _mm_mulhi_epu16(ap, fdInvHigh));
-}
-
-// Alpha blend of four pixels with A' = A, 256 for 255.
-inline __m128i AlphaBlend4(__m128i s, __m128i d, __m128i fsHigh, __m128i fdInvHigh, const AlphaClass& c)
-{
-    __m128i aLo, aHi;
-    SpreadLanes(_mm_sub_epi32(c.a32, c.opaque), &aLo, &aHi);
-    __m128i wsLo, wdLo, wsHi, wdHi;
-    AlphaBlendWeights(aLo, fsHigh, fdInvHigh, &wsLo, &wdLo);
-    AlphaBlendWeights(aHi, fsHigh, fdInvHigh, &wsHi, &wdHi);
-    const __m128i lo = _mm_add_epi16(MulWeight(HighLo(s), wsLo), MulWeight(HighLo(d), wdLo));
-    const __m128i hi = _mm_add_epi16(MulWeight(HighHi(s), wsHi), MulWeight(HighHi(d), wdHi));
-    return _mm_packus_epi16(lo, hi);
-}
-
+// Factor weights in the even and odd lanes; the alpha weights are 0.
 struct Factors {
-    __m128i fd;
-    __m128i fs;
-    __m128i fsHigh;     // fs << 8
-    __m128i fdInvHigh;  // (255 - fd) << 8 in the colour lanes
+    __m128i fdEven, fdOdd;
+    __m128i fsEven, fsOdd;
+    __m128i fsEvenHigh, fsOddHigh;        // fs << 8
+    __m128i fdInvEvenHigh, fdInvOddHigh;  // (255 - fd) << 8
 };
 
 inline Factors MakeFactors(const BlitParams& p)
 {
+    auto even = [](uint32_t f) { return _mm_set1_epi32(static_cast<int>((f & 0xFF) | (((f >> 16) & 0xFF) << 16))); };
+    auto odd = [](uint32_t f) { return _mm_set1_epi32(static_cast<int>((f >> 8) & 0xFF)); };
+    const uint32_t fdInv = ~p.dstFactor & 0x00FFFFFF;
     Factors f;
-    f.fd = FactorLanes(p.dstFactor);
-    f.fs = FactorLanes(p.srcFactor);
-    f.fsHigh = _mm_slli_epi16(f.fs, 8);
-    f.fdInvHigh = _mm_slli_epi16(_mm_and_si128(_mm_sub_epi16(_mm_set1_epi16(255), f.fd), ColourLanes()), 8);
+    f.fdEven = even(p.dstFactor);
+    f.fdOdd = odd(p.dstFactor);
+    f.fsEven = even(p.srcFactor);
+    f.fsOdd = odd(p.srcFactor);
+    f.fsEvenHigh = _mm_slli_epi16(f.fsEven, 8);
+    f.fsOddHigh = _mm_slli_epi16(f.fsOdd, 8);
+    f.fdInvEvenHigh = _mm_slli_epi16(even(fdInv), 8);
+    f.fdInvOddHigh = _mm_slli_epi16(odd(fdInv), 8);
     return f;
+}
+
+// Blend of four pixels; sums saturate at 255, alpha becomes 0.
+inline __m128i Blend4(__m128i s, __m128i d, const Factors& f)
+{
+    return Join(Min255(MixEven(s, d, f.fsEven, f.fdEven)), Min255(MixOdd(s, d, f.fsOdd, f.fdOdd)));
+}
+
+// Alpha blend of four pixels with A' = A, 256 for 255: ws = A'*Fs/256 and
+// wd = 255 - A'*(255 - Fd)/256 as high products of A' and the shifted
+// factors.
+inline __m128i AlphaBlend4(__m128i s, __m128i d, const Factors& f, const AlphaClass& c)
+{
+    const __m128i ap = Spread(_mm_sub_epi32(c.a32, c.opaque));
+    const __m128i k255 = _mm_set1_epi16(255);
+    const __m128i wsEven = _mm_mulhi_epu16(ap, f.fsEvenHigh);
+    const __m128i wsOdd = _mm_mulhi_epu16(ap, f.fsOddHigh);
+    const __m128i wdEven = _mm_sub_epi16(k255, _mm_mulhi_epu16(ap, f.fdInvEvenHigh));
+    const __m128i wdOdd = _mm_sub_epi16(k255, _mm_mulhi_epu16(ap, f.fdInvOddHigh));
+    return ColourOnly(
+        Join(Min255(MixEven(s, d, wsEven, wdEven)), Min255(MixOdd(s, d, wsOdd, wdOdd))));
 }
 
 void RowKeyed(uint32_t* dst, const uint32_t* src, int n, const BlitParams& p)
@@ -189,11 +185,11 @@ void RowBlend(uint32_t* dst, const uint32_t* src, int n, const BlitParams& p)
         const __m128i s1 = Load(src + i + 4);
         const __m128i d0 = Load(dst + i);
         const __m128i d1 = Load(dst + i + 4);
-        Store(dst + i, Blend4(s0, d0, f.fd, f.fs));
-        Store(dst + i + 4, Blend4(s1, d1, f.fd, f.fs));
+        Store(dst + i, Blend4(s0, d0, f));
+        Store(dst + i + 4, Blend4(s1, d1, f));
     }
     for (; i + 4 <= n; i += 4) {
-        Store(dst + i, Blend4(Load(src + i), Load(dst + i), f.fd, f.fs));
+        Store(dst + i, Blend4(Load(src + i), Load(dst + i), f));
     }
     Model().row[BLIT_BLEND](dst + i, src + i, n - i, p);
 }
@@ -211,7 +207,7 @@ void RowAlphaBlend(uint32_t* dst, const uint32_t* src, int n, const BlitParams& 
         const __m128i d = Load(dst + i);
         // With alpha 255 the weights are the factors themselves.
         const __m128i mixed =
-            c.opaqueBits == 0xF ? Blend4(s, d, f.fd, f.fs) : AlphaBlend4(s, d, f.fsHigh, f.fdInvHigh, c);
+            c.opaqueBits == 0xF ? Blend4(s, d, f) : AlphaBlend4(s, d, f, c);
         Store(dst + i, Select(c.clear, d, mixed));
     }
     Model().row[BLIT_ALPHA_BLEND](dst + i, src + i, n - i, p);
@@ -231,7 +227,7 @@ void GatherBlend(uint32_t* dst, const uint32_t* row, const int32_t* cols, int n,
     const Factors f = MakeFactors(p);
     int i = 0;
     for (; i + 4 <= n; i += 4) {
-        Store(dst + i, Blend4(GatherPixels(row, cols + i), Load(dst + i), f.fd, f.fs));
+        Store(dst + i, Blend4(GatherPixels(row, cols + i), Load(dst + i), f));
     }
     Model().gather[BLIT_BLEND](dst + i, row, cols + i, n - i, p);
 }
@@ -245,7 +241,7 @@ void GatherAlphaBlend(uint32_t* dst, const uint32_t* row, const int32_t* cols, i
         const __m128i s = GatherPixels(row, cols + i);
         const __m128i d = Load(dst + i);
         const AlphaClass c = Classify(s);
-        Store(dst + i, c.opaqueBits == 0xF ? Blend4(s, d, f.fd, f.fs) : AlphaBlend4(s, d, f.fsHigh, f.fdInvHigh, c));
+        Store(dst + i, c.opaqueBits == 0xF ? Blend4(s, d, f) : AlphaBlend4(s, d, f, c));
     }
     Model().gather[BLIT_ALPHA_BLEND](dst + i, row, cols + i, n - i, p);
 }
