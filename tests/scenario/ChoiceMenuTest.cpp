@@ -733,6 +733,25 @@ TEST_F(ChoiceTest, TakenPhaseWithoutASelectionGoesBackToTheMenu)
     EXPECT_EQ(g_scenario->phase, CHOICE_PHASE_OPEN);
 }
 
+// Single bytes take 12 pixels, two-byte characters 24; a lead byte that
+// lost its trail byte at the end is not drawn.
+TEST_F(ChoiceTest, MixedTextKeepsTwelvePixelsAByte)
+{
+    StartSource("choice_clear\nchoice_add @a x\"41 c4 e3 42 c4\"\nchoice 1\nend\na: end\n");
+    RunScript(5);
+    ASSERT_EQ(g_app->mode, MODE_CHOICE);
+    platform::headless::ClearGlyphDrawLog();
+    g_scenario->FrameChoice();
+    const std::vector<GlyphDrawRecord> records = TextRecords(0, 28);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].code, 0x41);
+    EXPECT_EQ(records[0].x, 388);
+    EXPECT_EQ(records[1].code, 0xC4E3);
+    EXPECT_EQ(records[1].x, 400);
+    EXPECT_EQ(records[2].code, 0x42);
+    EXPECT_EQ(records[2].x, 424);
+}
+
 TEST_F(ChoiceTest, LongTextsAreClippedToTheScreen)
 {
     std::string text(254, 'A');
