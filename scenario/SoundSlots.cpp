@@ -104,7 +104,9 @@ bool ReplaceSe(int slot, const char* file)
 
 void AfterOpenSe(int slot)
 {
-    if (SeExists(slot)) g_se[slot]->AfterOpen();
+    if (!SeExists(slot)) return;
+    Log(SeName(slot), "after-open");
+    g_se[slot]->AfterOpen();
 }
 
 void SetSeVolume(int slot, int percent)

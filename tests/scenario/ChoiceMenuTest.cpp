@@ -87,7 +87,9 @@ protected:
             source += "choice_add @c" + std::to_string(i) + " \"" + TEXTS[i] + "\"\n";
         }
         source += "choice " + std::to_string(set) + "\nset_var 0 99\nend\n";
-        for (int i = 0; i < 3; ++i) source += "c" + std::to_string(i) + ": set_var 0 " + std::to_string(i + 1) + "\nend\n";
+        for (int i = 0; i < 3; ++i) {
+            source += "c" + std::to_string(i) + ": set_var 0 " + std::to_string(i + 1) + "\nend\n";
+        }
         return source;
     }
 

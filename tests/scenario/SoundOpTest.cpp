@@ -252,12 +252,13 @@ TEST_F(SoundOpTest, LoopingEffectFadesIn)
     EXPECT_EQ(Run("se_loop 1 0 800 \"rain\""), Calls{});
     EXPECT_EQ(LoopSeName(), "");
     EXPECT_EQ(Run("se_loop 1 1 800 \"rain\""),
-              (Calls{"se2 load rain.ogg", "se2 volume 0", "se2 fade-in 800", "se2 play loop"}));
+              (Calls{"se2 load rain.ogg", "se2 after-open", "se2 volume 0", "se2 fade-in 800", "se2 play loop"}));
     EXPECT_EQ(LoopSeName(), "rain.ogg");
     EXPECT_EQ(g_scenario->seLoopActive, 1);
     EXPECT_EQ(g_seFadeTarget.load(), 60);
     HoldCtrlOverReadText();
-    EXPECT_EQ(Run("se_loop 3 1 800 \"hit\""), (Calls{"se4 load hit.ogg", "se4 volume 60", "se4 play loop"}));
+    EXPECT_EQ(Run("se_loop 3 1 800 \"hit\""),
+              (Calls{"se4 load hit.ogg", "se4 after-open", "se4 volume 60", "se4 play loop"}));
 }
 
 TEST_F(SoundOpTest, StopAndFadeOutOfEffects)
