@@ -65,7 +65,7 @@ CDib* MakeParticleImage(platform::HWND window)
     const double centre = (PARTICLE_SIZE - 1) / 2.0;
     for (int y = 0; y < PARTICLE_SIZE; ++y) {
         for (int x = 0; x < PARTICLE_SIZE; ++x) {
-            const double d = std::hypot(x - centre, y - centre) / (PARTICLE_SIZE / 2.0);
+            const double d = std::min(1.0, std::hypot(x - centre, y - centre) / (PARTICLE_SIZE / 2.0));
             const int alpha = std::clamp(static_cast<int>(255.0 * (1.0 - d) * (1.0 - d)), 0, 255);
             dib->SetPixel(x, y, static_cast<uint32_t>(alpha) << 24 | 0xFFFFFFu);
         }
