@@ -110,13 +110,3 @@ bool CScenario::FrameSilentText(const char* text)
     }
     return true;
 }
-
-// Stand-in for the in-text voice wait until the timed modes play the
-// pending voice: the text goes on at once where the voice command left it.
-bool CScenario::FrameVoiceWait()
-{
-    ConsumeLeft();
-    phase = PHASE_OUTPUT;
-    if (g_app) g_app->mode = MODE_MESSAGE;
-    return true;
-}

@@ -294,6 +294,29 @@ TEST_F(MessageBottomTest, HideAndRestoreGiveBackTheSameFrame)
     EXPECT_EQ(differ, 0u);
 }
 
+// The voice command stops the output until the voice starts: here no
+// voice plays and the auto speed gives no timeout, so the click starts it.
+TEST_F(MessageBottomTest, VoiceCommandWaitsThenTheTextGoesOn)
+{
+    std::filesystem::create_directories(dir / "voice");
+    OggSpec spec;
+    ASSERT_TRUE(WriteOggFile((dir / "voice" / "v2.ogg").string(), spec));
+    StartTexts({Chars(2) + "#v(0)voice\\v2.wav#" + Chars(2, 10)}, 0);
+    ASSERT_TRUE(RunUntilMode(MODE_VOICE_WAIT));
+    EXPECT_EQ(WhiteDraws(), 2u);
+    EXPECT_STREQ(g_scenario->pendingVoice, "v2.ogg");
+    driver.RunFrames(20);
+    EXPECT_EQ(driver.Mode(), MODE_VOICE_WAIT);
+    ClickScene();
+    ASSERT_TRUE(RunUntilMode(MODE_MESSAGE, 10));
+    ASSERT_NE(g_voice[0], nullptr);
+    EXPECT_FALSE(g_voice[0]->IsStopped());
+    ASSERT_TRUE(RunUntilWaiting());
+    const auto white = DrawsIn(0xFFFFFF);
+    ASSERT_EQ(white.size(), 4u);
+    EXPECT_EQ(white[2].x, PEN_X + 2 * GLYPH);
+}
+
 TEST_F(MessageBottomTest, AdvanceStopsTheScriptSoundEffect)
 {
     std::filesystem::create_directories(dir / "se");

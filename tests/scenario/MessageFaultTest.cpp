@@ -75,7 +75,7 @@ TEST_P(MessageFaultTest, BrokenTextsEndAndTheStoryGoesOn)
     int frames = 0;
     while (driver.Mode() != MODE_TITLE && frames < 20000) {
         if (driver.Mode() == MODE_MESSAGE && g_scenario->phase == 3 && frames % 3 == 0) driver.Click(400, 200);
-        if (driver.Mode() == MODE_PAGE_WAIT && frames % 3 == 0) driver.Click(400, 200);
+        if ((driver.Mode() == MODE_PAGE_WAIT || driver.Mode() == MODE_VOICE_WAIT) && frames % 3 == 0) driver.Click(400, 200);
         frames += driver.RunFrames(1);
     }
     EXPECT_EQ(driver.Mode(), MODE_TITLE);
