@@ -421,12 +421,6 @@ RECT ChoiceBoxRect(int top, int index)
     return RECT{CHOICE_BOX_X, y, CHOICE_BOX_X + CHOICE_BOX_W, y + CHOICE_BOX_H};
 }
 
-void DrawChoiceBox(const CScenario& s, CDib* dst, int index, bool highlighted)
-{
-    if (index < 0 || index >= s.choiceCount || index >= SCN_CHOICE_MAX) return;
-    DrawBoxAt(s, dst, index, s.choiceTop, highlighted);
-}
-
 // ---- the handlers ----
 
 bool CScenario::FrameChoice()

@@ -14,7 +14,6 @@
 #include "graphics/Geometry.h"
 
 class CDib;
-class CScenario;
 
 // Boxes: the 541x95 normal cell at (0, 0) of g_choiceBoxes, the highlighted
 // cell below it at (0, 95).
@@ -115,9 +114,6 @@ void DrawChoiceSparkles(CDib* dst, int left, int top);
 int ChoiceMenuTop(int count);
 // The hit rectangle of box i (0-based) under the top.
 RECT ChoiceBoxRect(int top, int index);
-// Box i with its text, normal or highlighted, in the colours of its taken
-// flag.
-void DrawChoiceBox(const CScenario& s, CDib* dst, int index, bool highlighted);
 
 // ---- report ----
 // A menu opened with no choices is reported once and the story goes on with
