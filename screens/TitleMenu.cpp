@@ -184,6 +184,10 @@ void CTitleMenu::Input(platform::HWND window)
 {
     lastHover = hoverItem;
     hoverItem = static_cast<uint8_t>(HitTestCursor(itemRects, ITEM_COUNT));
+    // A locked Extra under the cursor counts as no item, so that the key
+    // step after one onto it starts again from none: Up gives New game and
+    // Down gives Exit.
+    if (extrasUnlocked == 0 && hoverItem == ITEM_EXTRA) hoverItem = 0;
     if (g_keyboard != nullptr && g_keyboard->up) {
         StepUp();
         MoveCursorToItem(window);
