@@ -91,6 +91,31 @@ TEST_F(MessageBottomTest, AutoModeWaitsItsDelay)
     EXPECT_LT(driver.Now() - complete, 1500u + 40u);
 }
 
+TEST_F(MessageBottomTest, AutoSpeedHundredAdvancesInTheNextFrame)
+{
+    StartTexts({Chars(2), Chars(2, 10)}, 100);
+    g_config.autoSpeed = 100;
+    g_scenario->autoMode = 1;
+    ASSERT_TRUE(RunUntilWaiting());
+    driver.RunFrames(1);
+    EXPECT_EQ(driver.Mode(), MODE_SCRIPT);
+    EXPECT_EQ(g_config.ReadFlag(7), 1);
+}
+
+TEST_F(MessageBottomTest, ReplayRightClickHidesTheWindow)
+{
+    StartTexts({Chars(30)}, 0);
+    g_scenario->replayMode = 1;
+    ASSERT_TRUE(RunUntilMode(MODE_MESSAGE));
+    driver.RunFrames(4);
+    ASSERT_GE(g_scenario->phase, 2);
+    driver.MoveMouse(400, 200);
+    driver.RightClick(400, 200);
+    driver.RunFrames(2);
+    EXPECT_EQ(g_scenario->windowHidden, 1);
+    EXPECT_EQ(ScreenPixel(400, 500), SCENE_COLOUR & 0xFFFFFF);
+}
+
 TEST_F(MessageBottomTest, AutoModeWaitsForTheVoice)
 {
     std::filesystem::create_directories(dir / "voice");
