@@ -104,12 +104,14 @@ const std::vector<MaskRule>& MoreMaskRules()
     return rules;
 }
 
-// Stars scattered over a sky, seeded for a fixed layout.
-void Stars(CCanvas& c, int count, int bottom, uint32_t seed)
+// Stars scattered over a sky between columns left and right, seeded for a
+// fixed layout.
+void Stars(CCanvas& c, int count, int bottom, uint32_t seed, int left = 0, int right = W)
 {
     for (int i = 0; i < count; ++i) {
         const uint32_t h = Hash(static_cast<uint32_t>(i), seed);
-        const int x = static_cast<int>(h % W), y = static_cast<int>((h >> 10) % bottom);
+        const int x = left + static_cast<int>(h % static_cast<uint32_t>(right - left));
+        const int y = static_cast<int>((h >> 10) % bottom);
         const int bright = 150 + static_cast<int>((h >> 20) % 105);
         c.SetPixel(x, y, 0xFF000000u | static_cast<uint32_t>(bright * 0x010101));
         if ((h & 15) == 0) c.Glow(x, y, 4, 0x90FFFFFFu);
@@ -162,15 +164,11 @@ void PaintHilltop(CCanvas& c)
 // Background 3: inside the observatory, the dome open to the sky.
 void PaintObservatory(CCanvas& c)
 {
-    c.Fill(0xFF10141Cu);
-    c.VerticalGradient(250, 0, 300, 380, 0xFF080C30u, 0xFF283C80u);
-    Stars(c, 120, 370, 3);
-    for (int x = 0; x < 250; ++x) c.VerticalGradient(x, 0, 1, 600, 0xFF303848u, 0xFF181C24u);
-    for (int x = 550; x < W; ++x) c.VerticalGradient(x, 0, 1, 600, 0xFF303848u, 0xFF181C24u);
+    for (int x = 0; x < W; ++x) c.VerticalGradient(x, 0, 1, H, 0xFF303848u, 0xFF181C24u);
     for (int k = 0; k < 8; ++k) c.FillRect(0, 60 + k * 70, W, 3, 0xFF202630u);  // the dome's ribs
-    c.FillRect(250, 0, 300, 380, 0x00000000u);
-    c.VerticalGradient(250, 0, 300, 380, 0xFF080C30u, 0xFF283C80u);
-    Stars(c, 90, 370, 4);
+    c.VerticalGradient(250, 0, 300, 380, 0xFF080C30u, 0xFF283C80u);       // the open slit
+    Stars(c, 110, 370, 3, 250, 550);
+    c.FrameRect(246, -4, 308, 388, 0xFF404858u, 4);
     c.Line(300, 60, 460, 160, 0xFFFFFFFFu);                           // a falling star
     c.Glow(460, 160, 10, 0xC0FFFFFFu);
     c.FillRect(340, 380, 120, 40, 0xFF505868u);                       // the telescope
@@ -197,29 +195,34 @@ void PaintBridge(CCanvas& c)
     for (int x = 60; x < W; x += 80) c.FillRect(x, 260 + static_cast<int>(90 * ((x - 400) / 420.0) * ((x - 400) / 420.0)), 6, 44, 0xFF6A6470u);
 }
 
-// The heroine: a simple figure with hair, a face, a coat and a scarf,
-// drawn on a transparent picture.
+// The heroine: a simple figure with long hair, a face, a coat and a
+// scarf, drawn on a transparent picture.
 void PaintHeroine(CCanvas& c)
 {
     const int cx = c.Width() / 2;
-    c.Panel(cx - 110, 200, 220, 330, 60, 0xFF34406Au, 0xFF222A48u);   // coat
-    c.Panel(cx - 100, 180, 200, 46, 20, 0xFFC8384Au, 0xFF8A2030u);    // scarf
-    c.FillRect(cx - 70, 520, 40, 100, 0xFF2A2A34u);                   // legs
-    c.FillRect(cx + 30, 520, 40, 100, 0xFF2A2A34u);
-    c.FillCircle(cx, 110, 82, 0xFF3A2418u);                            // hair
-    c.FillRect(cx - 82, 110, 164, 90, 0xFF3A2418u);
-    c.FillCircle(cx, 118, 64, 0xFFF6DCC8u);                            // face
-    c.FillRect(cx - 70, 40, 140, 40, 0xFF3A2418u);                     // fringe
-    c.FillCircle(cx - 24, 122, 8, 0xFF2A3050u);                        // eyes
-    c.FillCircle(cx + 24, 122, 8, 0xFF2A3050u);
-    c.FillCircle(cx - 21, 119, 3, 0xFFFFFFFFu);
-    c.FillCircle(cx + 27, 119, 3, 0xFFFFFFFFu);
-    c.Glow(cx - 40, 146, 12, 0x80F08080u);                             // cheeks
-    c.Glow(cx + 40, 146, 12, 0x80F08080u);
-    c.Line(cx - 10, 158, cx + 10, 158, 0xFFB05050u);                   // mouth
-    c.Line(cx - 8, 159, cx + 8, 159, 0xFFB05050u);
-    c.FillCircle(cx - 60, 330, 4, 0xFFD8C070u);                        // buttons
-    c.FillCircle(cx - 60, 380, 4, 0xFFD8C070u);
+    constexpr uint32_t HAIR = 0xFF3A2418u;
+    c.Panel(cx - 92, 50, 184, 250, 80, HAIR, 0xFF2A180Eu);               // the hair behind
+    c.Panel(cx - 110, 210, 220, 320, 60, 0xFF34406Au, 0xFF222A48u);     // coat
+    c.Panel(cx - 100, 190, 200, 46, 20, 0xFFC8384Au, 0xFF8A2030u);      // scarf
+    c.FillCircle(cx, 122, 64, 0xFFF6DCC8u);                             // face
+    // The fringe: the top of a circle of hair, cut in three soft locks.
+    for (int y = 36; y < 104; ++y) {
+        for (int x = -76; x <= 76; ++x) {
+            if (x * x + (y - 112) * (y - 112) > 76 * 76) continue;
+            const double lock = 96 + 10 * std::cos(x / 12.0);
+            if (y < lock) c.SetPixel(cx + x, y, HAIR);
+        }
+    }
+    c.FillCircle(cx - 24, 126, 8, 0xFF2A3050u);                         // eyes
+    c.FillCircle(cx + 24, 126, 8, 0xFF2A3050u);
+    c.FillCircle(cx - 21, 123, 3, 0xFFFFFFFFu);
+    c.FillCircle(cx + 27, 123, 3, 0xFFFFFFFFu);
+    c.Glow(cx - 40, 150, 12, 0x80F08080u);                              // cheeks
+    c.Glow(cx + 40, 150, 12, 0x80F08080u);
+    c.Line(cx - 10, 162, cx + 10, 162, 0xFFB05050u);                    // mouth
+    c.Line(cx - 8, 163, cx + 8, 163, 0xFFB05050u);
+    c.FillCircle(cx - 60, 340, 4, 0xFFD8C070u);                         // buttons
+    c.FillCircle(cx - 60, 390, 4, 0xFFD8C070u);
 }
 
 }  // namespace
