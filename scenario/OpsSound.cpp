@@ -18,6 +18,7 @@
 #include "app/ConfigData.h"
 #include "app/Mouse.h"
 #include "resource/Folders.h"
+#include "scenario/MessageWindow.h"
 #include "scenario/Scenario.h"
 #include "scenario/ScriptReader.h"
 #include "scenario/SoundSlots.h"
@@ -39,18 +40,9 @@ bool IsVoiceChannel(int v) { return v >= 0 && v < VOICE_CHANNELS; }
 bool IsVoiceCharacter(int k) { return k >= 0 && k < VOICE_CHARACTERS; }
 int SeSlot(int n) { return n + 1; }
 
-bool BlockRead(const CScenario& s) { return g_config.ReadFlag(s.blockId) != 0; }
-
-bool SkippingWithCtrl(const CScenario& s)
-{
-    return g_mouse && g_mouse->ctrl && (g_config.skipUnread == 1 || BlockRead(s));
-}
-
-bool VoiceMayStart(const CScenario& s)
-{
-    if (SkippingWithCtrl(s) || g_config.voiceOff != 0) return false;
-    return s.skipMode == 0 || (!BlockRead(s) && g_config.skipUnread != 1);
-}
+// Hold-to-skip and the voice start rule are the message window's own.
+using message::VoiceMayStart;
+bool SkippingWithCtrl(const CScenario& s) { return message::CtrlSkipping(s); }
 
 bool VoiceCharacterMuted(int k)
 {
