@@ -123,8 +123,11 @@ void Run(platform::HWND window)
         FinishRun(window);
         return;
     }
-    RunEffect(g_viewer.effect, ScreenPicture(), SlotPicture(SLOT_NEW), SlotPicture(SLOT_SCENE), 0, 0, 0, 0,
-              SCENE_WIDTH, SCENE_HEIGHT, static_cast<int>(progress), 0);
+    CDib* newPicture = SlotPicture(SLOT_NEW);
+    CDib* scene = SlotPicture(SLOT_SCENE);
+    if (CoversScreen(newPicture) && CoversScreen(scene))
+        RunEffect(g_viewer.effect, ScreenPicture(), newPicture, scene, 0, 0, 0, 0, SCENE_WIDTH, SCENE_HEIGHT,
+                  static_cast<int>(progress), 0);
     ++g_viewer.framesDrawn;
     InvalidateScreen(window);
 }

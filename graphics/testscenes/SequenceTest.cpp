@@ -158,8 +158,11 @@ void DrawFade(const SeqStep& step, int progress)
         ShowOnScreen(SlotPicture(step.slot));
         return;
     }
-    RunEffect(step.effect, g_seq.screen, SlotPicture(step.slot), SlotPicture(SLOT_BASE), 0, 0, 0, 0, SCENE_WIDTH,
-              SCENE_HEIGHT, progress, 0);
+    CDib* newPicture = SlotPicture(step.slot);
+    CDib* oldPicture = SlotPicture(SLOT_BASE);
+    if (CoversScreen(newPicture) && CoversScreen(oldPicture))
+        RunEffect(step.effect, g_seq.screen, newPicture, oldPicture, 0, 0, 0, 0, SCENE_WIDTH, SCENE_HEIGHT, progress,
+                  0);
 }
 
 void DrawBlend(const SeqStep& step, int progress)

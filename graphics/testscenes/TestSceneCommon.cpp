@@ -89,6 +89,11 @@ bool CtrlHeld() { return g_mouse != nullptr && g_mouse->ctrl != 0; }
 int WidthOf(const CDib* picture) { return picture != nullptr ? picture->GetWidth() : 0; }
 int HeightOf(const CDib* picture) { return picture != nullptr ? picture->GetHeight() : 0; }
 
+bool CoversScreen(const CDib* picture)
+{
+    return WidthOf(picture) >= SCENE_WIDTH && HeightOf(picture) >= SCENE_HEIGHT;
+}
+
 void ResetEffectTestScenes()
 {
     ResetRainScenes();

@@ -50,6 +50,11 @@ bool CtrlHeld();
 int WidthOf(const CDib* picture);
 int HeightOf(const CDib* picture);
 
+// Whether the picture has at least the screen's size.  The transitions
+// that compute their pixels themselves walk the whole area in every picture
+// they are given, so the scenes run them only over pictures that cover it.
+bool CoversScreen(const CDib* picture);
+
 // Each scene file's part of ResetEffectTestScenes.
 void ResetRainScenes();
 void ResetEffectViewer();
