@@ -5,13 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "bench/support/BenchUtil.h"
 #include "graphics/Blender.h"
 #include "graphics/Dib.h"
 
@@ -20,7 +20,7 @@ namespace {
 constexpr int W = 800;
 constexpr int H = 600;
 
-using Clock = std::chrono::steady_clock;
+using bench::MeasureVsMemcpy;
 
 enum class Kind { Plain, Vector };
 
@@ -43,44 +43,6 @@ std::unique_ptr<CDib> MakePicture(Kind kind, int w, int h, uint32_t seed)
         }
     }
     return dib;
-}
-
-// Seconds of one memcpy of an 800x600 picture: the mean over many warm
-// copies.
-double MemcpySeconds()
-{
-    static const double seconds = [] {
-        std::vector<uint8_t> a(static_cast<size_t>(W) * H * 4, 1);
-        std::vector<uint8_t> b(a.size(), 2);
-        for (int i = 0; i < 20; ++i) {
-            std::memcpy(b.data(), a.data(), a.size());
-        }
-        double best = 1e9;
-        for (int round = 0; round < 5; ++round) {
-            const auto t0 = Clock::now();
-            constexpr int N = 100;
-            for (int i = 0; i < N; ++i) {
-                std::memcpy(i % 2 == 0 ? b.data() : a.data(), i % 2 == 0 ? a.data() : b.data(), a.size());
-                benchmark::ClobberMemory();
-            }
-            best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count() / N);
-        }
-        return best;
-    }();
-    return seconds;
-}
-
-template <class Fn>
-void Measure(benchmark::State& state, Fn fn)
-{
-    const double base = MemcpySeconds();
-    const auto t0 = Clock::now();
-    for (auto _ : state) {
-        fn();
-        benchmark::ClobberMemory();
-    }
-    const double per = std::chrono::duration<double>(Clock::now() - t0).count() / static_cast<double>(state.iterations());
-    state.counters["vs_memcpy"] = per / base;
 }
 
 Kind KindOf(const benchmark::State& state) { return state.range(0) == 0 ? Kind::Plain : Kind::Vector; }
@@ -106,14 +68,14 @@ void BM_AlphaCopySprite(benchmark::State& state)
 {
     auto sprite = MakeSprite(KindOf(state), W, H);
     auto dst = MakePicture(KindOf(state), W, H, 2);
-    Measure(state, [&] { CDib::AlphaRect(dst.get(), 0, 0, sprite.get(), 0, 0, W, H); });
+    MeasureVsMemcpy(state, [&] { CDib::AlphaRect(dst.get(), 0, 0, sprite.get(), 0, 0, W, H); });
 }
 
 void BM_AlphaBlendSprite(benchmark::State& state)
 {
     auto sprite = MakeSprite(KindOf(state), W, H);
     auto dst = MakePicture(KindOf(state), W, H, 2);
-    Measure(state, [&] { CDib::AlphaBlendRect(dst.get(), 0, 0, sprite.get(), 0, 0, W, H, 100); });
+    MeasureVsMemcpy(state, [&] { CDib::AlphaBlendRect(dst.get(), 0, 0, sprite.get(), 0, 0, W, H, 100); });
 }
 
 struct Pictures {
@@ -135,57 +97,57 @@ void BM_Memcpy(benchmark::State& state)
 {
     std::vector<uint8_t> a(static_cast<size_t>(W) * H * 4, 1);
     std::vector<uint8_t> b(a.size(), 2);
-    Measure(state, [&] { std::memcpy(b.data(), a.data(), a.size()); });
+    MeasureVsMemcpy(state, [&] { std::memcpy(b.data(), a.data(), a.size()); });
 }
 
 void BM_Copy(benchmark::State& state)
 {
     Pictures p = Make(KindOf(state));
-    Measure(state, [&] { CDib::CopyRect(p.dst.get(), 0, 0, p.src.get(), 0, 0, W, H); });
+    MeasureVsMemcpy(state, [&] { CDib::CopyRect(p.dst.get(), 0, 0, p.src.get(), 0, 0, W, H); });
 }
 
 void BM_KeyedCopy(benchmark::State& state)
 {
     Pictures p = Make(KindOf(state));
     p.src->SetColorKey(p.src->GetPixel(0, 0) & 0x00FFFFFF);
-    Measure(state, [&] { p.dst->BltKeyed(p.src.get(), 0, 0, nullptr, nullptr, nullptr); });
+    MeasureVsMemcpy(state, [&] { p.dst->BltKeyed(p.src.get(), 0, 0, nullptr, nullptr, nullptr); });
 }
 
 void BM_AlphaCopy(benchmark::State& state)
 {
     Pictures p = Make(KindOf(state));
-    Measure(state, [&] { CDib::AlphaRect(p.dst.get(), 0, 0, p.src.get(), 0, 0, W, H); });
+    MeasureVsMemcpy(state, [&] { CDib::AlphaRect(p.dst.get(), 0, 0, p.src.get(), 0, 0, W, H); });
 }
 
 void BM_Blend(benchmark::State& state)
 {
     Pictures p = Make(KindOf(state));
-    Measure(state, [&] { CDib::BlendRect(p.dst.get(), 0, 0, p.src.get(), nullptr, 0, 0, W, H, 100); });
+    MeasureVsMemcpy(state, [&] { CDib::BlendRect(p.dst.get(), 0, 0, p.src.get(), nullptr, 0, 0, W, H, 100); });
 }
 
 void BM_AlphaBlend(benchmark::State& state)
 {
     Pictures p = Make(KindOf(state));
-    Measure(state, [&] { CDib::AlphaBlendRect(p.dst.get(), 0, 0, p.src.get(), 0, 0, W, H, 100); });
+    MeasureVsMemcpy(state, [&] { CDib::AlphaBlendRect(p.dst.get(), 0, 0, p.src.get(), 0, 0, W, H, 100); });
 }
 
 void BM_Stretch(benchmark::State& state)
 {
     Pictures p = Make(KindOf(state));
-    Measure(state, [&] { CDib::StretchRect(p.dst.get(), 0, 0, W, H, p.half.get(), 0, 0, W / 2, H / 2); });
+    MeasureVsMemcpy(state, [&] { CDib::StretchRect(p.dst.get(), 0, 0, W, H, p.half.get(), 0, 0, W / 2, H / 2); });
 }
 
 void BM_StretchBlend(benchmark::State& state)
 {
     Pictures p = Make(KindOf(state));
-    Measure(state,
+    MeasureVsMemcpy(state,
             [&] { CDib::StretchBlendRect(p.dst.get(), 0, 0, W, H, p.half.get(), nullptr, 0, 0, W / 2, H / 2, 100); });
 }
 
 void BM_Rotate(benchmark::State& state)
 {
     Pictures p = Make(KindOf(state));
-    Measure(state,
+    MeasureVsMemcpy(state,
             [&] { p.dst->Rotate(p.src.get(), nullptr, W / 2, H / 2, 30, ROTATE_SCALE_ONE, PIVOT_CENTRE, nullptr); });
 }
 
@@ -194,7 +156,7 @@ void BM_Warp(benchmark::State& state)
     Pictures p = Make(KindOf(state));
     const POINT squad[4] = {{0, 0}, {W - 1, 0}, {0, H - 1}, {W - 1, H - 1}};
     const POINT dquad[4] = {{40, 10}, {760, 30}, {10, 590}, {790, 570}};
-    Measure(state, [&] { p.dst->WarpBlend(p.src.get(), squad, dquad, 0x404040, 0xBFBFBF, nullptr, 0); });
+    MeasureVsMemcpy(state, [&] { p.dst->WarpBlend(p.src.get(), squad, dquad, 0x404040, 0xBFBFBF, nullptr, 0); });
 }
 
 CBlender g_benchBlender;
@@ -202,38 +164,38 @@ CBlender g_benchBlender;
 void BM_BlenderAdd(benchmark::State& state)
 {
     Pictures p = Make(Kind::Vector);
-    Measure(state, [&] { g_benchBlender.AddRect(p.dst.get(), 0, 0, p.src.get(), 0, 0, W, H, 100); });
+    MeasureVsMemcpy(state, [&] { g_benchBlender.AddRect(p.dst.get(), 0, 0, p.src.get(), 0, 0, W, H, 100); });
 }
 
 void BM_BlenderMultiply(benchmark::State& state)
 {
     Pictures p = Make(Kind::Vector);
-    Measure(state, [&] { g_benchBlender.MultiplyRect(p.dst.get(), 0, 0, p.src.get(), 0, 0, W, H, 200); });
+    MeasureVsMemcpy(state, [&] { g_benchBlender.MultiplyRect(p.dst.get(), 0, 0, p.src.get(), 0, 0, W, H, 200); });
 }
 
 void BM_BlenderAddAlpha(benchmark::State& state)
 {
     Pictures p = Make(Kind::Vector);
-    Measure(state, [&] { g_benchBlender.AddAlphaRect(p.dst.get(), 0, 0, p.src.get(), 0, 0, W, H, 100); });
+    MeasureVsMemcpy(state, [&] { g_benchBlender.AddAlphaRect(p.dst.get(), 0, 0, p.src.get(), 0, 0, W, H, 100); });
 }
 
 void BM_BlenderDim(benchmark::State& state)
 {
     Pictures p = Make(Kind::Vector);
-    Measure(state, [&] { g_benchBlender.DimRect(p.dst.get(), 0, 0, p.src.get(), 0, 0, W, H, 128); });
+    MeasureVsMemcpy(state, [&] { g_benchBlender.DimRect(p.dst.get(), 0, 0, p.src.get(), 0, 0, W, H, 128); });
 }
 
 void BM_BlenderStretchAdd(benchmark::State& state)
 {
     Pictures p = Make(Kind::Vector);
-    Measure(state,
+    MeasureVsMemcpy(state,
             [&] { g_benchBlender.StretchAddRect(p.dst.get(), 0, 0, W, H, p.half.get(), 0, 0, W / 2, H / 2, 1); });
 }
 
 void BM_BlenderStretchAddAlpha(benchmark::State& state)
 {
     Pictures p = Make(Kind::Vector);
-    Measure(state, [&] {
+    MeasureVsMemcpy(state, [&] {
         g_benchBlender.StretchAddAlphaRect(p.dst.get(), 0, 0, W, H, p.half.get(), 0, 0, W / 2, H / 2, 100);
     });
 }
@@ -241,7 +203,7 @@ void BM_BlenderStretchAddAlpha(benchmark::State& state)
 void BM_BlenderSmoothStretch(benchmark::State& state)
 {
     Pictures p = Make(Kind::Vector);
-    Measure(state,
+    MeasureVsMemcpy(state,
             [&] { g_benchBlender.StretchSmoothRect(p.dst.get(), 0, 0, W, H, p.half.get(), 0, 0, W / 2, H / 2, 1); });
 }
 
@@ -250,14 +212,14 @@ void BM_BlenderSmoothStretchZoom(benchmark::State& state)
     // A zoom of a little over 1: the whole screen from a slightly smaller
     // part of itself.
     Pictures p = Make(Kind::Vector);
-    Measure(state,
+    MeasureVsMemcpy(state,
             [&] { g_benchBlender.StretchSmoothRect(p.dst.get(), 0, 0, W, H, p.src.get(), 20, 15, W - 40, H - 30, 1); });
 }
 
 void BM_BlenderSmoothStretchBlend(benchmark::State& state)
 {
     Pictures p = Make(Kind::Vector);
-    Measure(state, [&] {
+    MeasureVsMemcpy(state, [&] {
         g_benchBlender.StretchSmoothBlendRect(p.dst.get(), 0, 0, W, H, p.half.get(), 0, 0, W / 2, H / 2, 128);
     });
 }

@@ -4,57 +4,22 @@
 // one 800x600 picture measured in the same run.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "bench/support/BenchUtil.h"
+#include "bench/support/NoisyScreen.h"
 #include "graphics/Dib.h"
 #include "graphics/effects/EffectMask.h"
 #include "graphics/effects/Effects.h"
 
 namespace {
 
-constexpr int SCREEN_W = 800;
-constexpr int SCREEN_H = 600;
-constexpr size_t SCREEN_BYTES = size_t{SCREEN_W} * SCREEN_H * 4;
-
-using Clock = std::chrono::steady_clock;
-
-// Nanoseconds of one memcpy of a screen picture: the best of several
-// batches, with both buffers warm.
-double MemcpyNanos() {
-    static const double nanos = [] {
-        std::vector<uint8_t> from(SCREEN_BYTES, 0x5A), to(SCREEN_BYTES, 0);
-        constexpr int BATCHES = 7;
-        constexpr int COPIES = 40;
-        double best = 1e18;
-        for (int b = 0; b < BATCHES; ++b) {
-            const auto start = Clock::now();
-            for (int i = 0; i < COPIES; ++i) {
-                std::memcpy(to.data(), from.data(), SCREEN_BYTES);
-                benchmark::ClobberMemory();
-            }
-            const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count() / COPIES;
-            best = std::min(best, ns);
-        }
-        return best;
-    }();
-    return nanos;
-}
-
-CDib* Screen(uint32_t seed) {
-    auto* pic = new CDib;
-    pic->Create(nullptr, SCREEN_W, SCREEN_H);
-    auto* px = reinterpret_cast<uint32_t*>(pic->GetBits());
-    uint32_t v = seed;
-    for (size_t i = 0; i < size_t{SCREEN_W} * SCREEN_H; ++i) {
-        v = v * 1664525u + 1013904223u;
-        px[i] = v >> 8;
-    }
-    return pic;
-}
+using bench::NoisyScreen;
+using bench::SCREEN_BYTES;
+using bench::SCREEN_H;
+using bench::SCREEN_W;
 
 // A mask that runs from black at the left to white at the right with some
 // rows of noise, like the game's rule pictures.
@@ -70,9 +35,9 @@ CDib* MaskPicture() {
 }
 
 struct Scene {
-    CDib* dst = Screen(1);
-    CDib* newPic = Screen(2);
-    CDib* oldPic = Screen(3);
+    CDib* dst = NoisyScreen(1);
+    CDib* newPic = NoisyScreen(2);
+    CDib* oldPic = NoisyScreen(3);
     Scene() {
         std::memcpy(dst->GetBits(), oldPic->GetBits(), SCREEN_BYTES);
         if (!g_effectMask) g_effectMask = MaskPicture();
@@ -87,16 +52,10 @@ struct Scene {
 // Runs one effect step per iteration and reports it against memcpy.
 void EffectStep(benchmark::State& state, int effect, int progress, bool withOld) {
     Scene scene;
-    const double memcpyNs = MemcpyNanos();
-    const auto start = Clock::now();
-    for (auto _ : state) {
+    bench::MeasureVsMemcpy(state, [&] {
         benchmark::DoNotOptimize(RunEffect(effect, scene.dst, scene.newPic, withOld ? scene.oldPic : nullptr, 0, 0,
                                            0, 0, SCREEN_W, SCREEN_H, progress, 0));
-        benchmark::ClobberMemory();
-    }
-    const double stepNs =
-        std::chrono::duration<double, std::nano>(Clock::now() - start).count() / double(state.iterations());
-    state.counters["vs_memcpy"] = stepNs / memcpyNs;
+    });
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(SCREEN_BYTES));
 }
 

@@ -5,58 +5,22 @@
 // 800x600 picture measured in the same run.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <vector>
 
+#include "bench/support/BenchUtil.h"
+#include "bench/support/NoisyScreen.h"
 #include "graphics/Dib.h"
 #include "graphics/effects/EffectTables.h"
 #include "graphics/effects/Effects.h"
 
 namespace {
 
-constexpr int SCREEN_W = 800;
-constexpr int SCREEN_H = 600;
-constexpr size_t SCREEN_BYTES = size_t{SCREEN_W} * SCREEN_H * 4;
-
-using Clock = std::chrono::steady_clock;
-
-// Nanoseconds of one memcpy of a screen picture: the best of several warm
-// batches.
-double ScreenMemcpyNanos()
-{
-    static const double nanos = [] {
-        std::vector<uint8_t> from(SCREEN_BYTES, 0x5A), to(SCREEN_BYTES, 0);
-        double best = 1e18;
-        for (int batch = 0; batch < 7; ++batch) {
-            const auto start = Clock::now();
-            constexpr int COPIES = 40;
-            for (int i = 0; i < COPIES; ++i) {
-                std::memcpy(to.data(), from.data(), SCREEN_BYTES);
-                benchmark::ClobberMemory();
-            }
-            best = std::min(best, std::chrono::duration<double, std::nano>(Clock::now() - start).count() / COPIES);
-        }
-        return best;
-    }();
-    return nanos;
-}
-
-CDib* NoisyScreen(uint32_t seed)
-{
-    auto* pic = new CDib;
-    pic->Create(nullptr, SCREEN_W, SCREEN_H);
-    auto* px = reinterpret_cast<uint32_t*>(pic->GetBits());
-    uint32_t v = seed;
-    for (size_t i = 0; i < size_t{SCREEN_W} * SCREEN_H; ++i) {
-        v = v * 1664525u + 1013904223u;
-        px[i] = v >> 8;
-    }
-    return pic;
-}
+using bench::NoisyScreen;
+using bench::SCREEN_BYTES;
+using bench::SCREEN_H;
+using bench::SCREEN_W;
 
 struct TransitionScene {
     CDib* dst = NoisyScreen(11);
@@ -78,16 +42,10 @@ struct TransitionScene {
 void TransitionStep(benchmark::State& state, int effect, int progress)
 {
     TransitionScene scene;
-    const double memcpyNs = ScreenMemcpyNanos();
-    const auto start = Clock::now();
-    for (auto _ : state) {
+    bench::MeasureVsMemcpy(state, [&] {
         benchmark::DoNotOptimize(RunEffect(effect, scene.dst, scene.newPic, scene.oldPic, 0, 0, 0, 0, SCREEN_W,
                                            SCREEN_H, progress, 0));
-        benchmark::ClobberMemory();
-    }
-    const double stepNs =
-        std::chrono::duration<double, std::nano>(Clock::now() - start).count() / double(state.iterations());
-    state.counters["vs_memcpy"] = stepNs / memcpyNs;
+    });
 }
 
 struct TransitionBench {
