@@ -101,7 +101,8 @@ void DrawWarped(uint32_t t, bool blend)
     const int left = CENTRE_X - w / 2;
     const int top = SCENE_HEIGHT - h;
     const POINT source[4] = {{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}};
-    const POINT target[4] = {{left + sway, top}, {left + w + sway, top}, {left, SCENE_HEIGHT}, {left + w, SCENE_HEIGHT}};
+    const POINT target[4] = {
+        {left + sway, top}, {left + w + sway, top}, {left, SCENE_HEIGHT}, {left + w, SCENE_HEIGHT}};
     if (blend)
         ScreenPicture()->WarpBlend(chara, source, target, BLEND_HALF, BLEND_HALF, nullptr, 0);
     else

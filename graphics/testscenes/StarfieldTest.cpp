@@ -114,7 +114,8 @@ void DrawStars()
 {
     const CameraPoint* order[STAR_COUNT];
     for (int i = 0; i < STAR_COUNT; ++i) order[i] = &g_stars.view[i];
-    std::sort(order, order + STAR_COUNT, [](const CameraPoint* a, const CameraPoint* b) { return a->depth > b->depth; });
+    std::sort(order, order + STAR_COUNT,
+              [](const CameraPoint* a, const CameraPoint* b) { return a->depth > b->depth; });
     for (const CameraPoint* point : order) DrawStar(*point);
 }
 

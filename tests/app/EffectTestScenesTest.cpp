@@ -69,8 +69,10 @@ uint32_t E037(int, int y) { return 0x0000C0u | (static_cast<uint32_t>(y % 256) <
 
 uint32_t TestPicture(int i, int x, int y)
 {
-    return ((static_cast<uint32_t>(i * 37 + x / 4) & 0xFF) << 16) | ((static_cast<uint32_t>(i * 91 + y / 3) & 0xFF) << 8) |
-           (static_cast<uint32_t>(i * 53) & 0xFF);
+    const uint32_t r = static_cast<uint32_t>(i * 37 + x / 4) & 0xFF;
+    const uint32_t g = static_cast<uint32_t>(i * 91 + y / 3) & 0xFF;
+    const uint32_t b = static_cast<uint32_t>(i * 53) & 0xFF;
+    return (r << 16) | (g << 8) | b;
 }
 
 // The characters: an opaque teal body with a margin of key green whose
@@ -121,9 +123,8 @@ void WriteFixtureFolder(const std::string& dir)
     WritePicture(dir + "/bmp/e027.bmp", PAN_W, PAN_H, PanPixel);
     WritePicture(dir + "/bmp/test.bmp", 128, 64, [](int, int) { return 0x306000u; });
     // A streak fading in from its top, and three splash cells.
-    WritePicture(
-        dir + "/bmp/rain.bmp", 3, 40, [](int, int y) { return (static_cast<uint32_t>(y * 255 / 39) << 24) | 0xFFFFFFu; },
-        Depth(32));
+    const auto streak = [](int, int y) { return (static_cast<uint32_t>(y * 255 / 39) << 24) | 0xFFFFFFu; };
+    WritePicture(dir + "/bmp/rain.bmp", 3, 40, streak, Depth(32));
     WritePicture(
         dir + "/bmp/rain-drop01.bmp", 60, 16,
         [](int x, int y) { return x % 20 >= 4 && x % 20 < 16 && y >= 4 ? SPLASH_MAGENTA : 0u; }, Depth(32));
@@ -465,7 +466,7 @@ TEST_F(EffectTestScenesTest, RainTextTypesTheSampleLineGlyphByGlyph)
     for (int x = 110; x < 170; ++x) face += ScreenRgb(x, 300) == 0xF0C0A0u;
     EXPECT_GT(face, 50);
     for (int c = 0; c < 3; ++c)
-        EXPECT_GE((Screen(20 + 40 + 5, 450 + 36 + 5) >> (8 * c)) & 0xFF, 252u) << "a glyph pixel of the first character";
+        EXPECT_GE((Screen(20 + 40 + 5, 450 + 36 + 5) >> (8 * c)) & 0xFF, 252u) << "a glyph pixel of the first glyph";
 }
 
 // ---- the blur ----
