@@ -462,6 +462,7 @@ TEST_F(EffectTestScenesTest, RainTextTypesTheSampleLineGlyphByGlyph)
     }
     // The face overlay over the left character (rain may cross a few of
     // its pixels), and the window with the glyphs typed into it in white.
+    DumpScreen("rain-text.png");
     int face = 0;
     for (int x = 110; x < 170; ++x) face += ScreenRgb(x, 300) == 0xF0C0A0u;
     EXPECT_GT(face, 50);
@@ -492,6 +493,7 @@ TEST_F(EffectTestScenesTest, BlurDrawsTheBackgroundThroughTheVerticalBoxBlurOnce
     for (auto [x, y] : {std::pair{0, 0}, {3, 5}, {7, 13}, {100, 14}, {401, 300}, {799, 585}, {250, 599}}) {
         EXPECT_EQ(Screen(x, y), BlurModel(x, y)) << x << "," << y << " (alpha 0)";
     }
+    DumpScreen("blur.png");
     // Drawn once: later calls leave the screen alone.
     cdib[CDIB_SCREEN]->SetPixel(5, 5, 0x123456);
     Call(RunBlurTest, 16);
@@ -533,6 +535,7 @@ TEST_F(EffectTestScenesTest, BlitButtonsChooseTheBlitAndTheSceneHasItsOwnFont)
         want |= std::min(255u, s * 128 / 256 + d * 128 / 256) << (8 * c);
     }
     EXPECT_EQ(Screen(200, 400), want);
+    DumpScreen("blit.png");
     EXPECT_EQ(ScreenRgb(4 + 3, 40 + 2 * 32 + 3), 0xFFFFFFu) << "the chosen button is lit";
     EXPECT_EQ(ScreenRgb(4 + 3, 40 + 3), 0x606060u);
     // A click away from the buttons changes nothing.
@@ -566,6 +569,7 @@ TEST_F(EffectTestScenesTest, StarfieldTurnsTheCameraAndShowsItInTheCaption)
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) stars += ScreenRgb(x, y) != Bg01a(x, y);
     EXPECT_GT(stars, 198 * 20);
+    DumpScreen("starfield.png");
     // A click stops the turn; Up tilts the camera.
     g_mouse->left = 1;
     Call(RunStarfieldTest, 100);
@@ -599,8 +603,10 @@ TEST_F(EffectTestScenesTest, RotateSceneDrawsTheCharacterEachWay)
     Call(RunRotateTest, 1);
     EXPECT_EQ(Screen(400, 590) >> 24, 0u);
     CallFor(RunRotateTest, 3000, 50);
+    DumpScreen("rotate-warp-blend.png");
     g_mouse->left = 1;
     CallFor(RunRotateTest, 3000, 50);
+    DumpScreen("rotate.png");
 }
 
 // ---- the sequence ----
@@ -616,6 +622,7 @@ TEST_F(EffectTestScenesTest, SequenceRunsItsFortyFourStepsWithItsOwnChannels)
         if (steps.empty() || steps.back() != SequenceTestStep()) steps.push_back(SequenceTestStep());
         for (CSe* se : g_se) EXPECT_EQ(se, nullptr) << "the sequence keeps its sounds on channels of its own";
         // After the first cross-fade ends and during the wait after it.
+        if (SequenceTestStep() == 21 && call % 4 == 0) DumpScreen("sequence-stretch-add.png");
         if (SequenceTestStep() == 7) bgShown = bgShown || ScreenRgb(123, 456) == Bg01a(123, 456);
     }
     ASSERT_EQ(steps.back(), 43);
