@@ -13,20 +13,17 @@
 
 #include "graphics/Dib.h"
 #include "graphics/effects/Effects.h"
+#include "support/CodedPicture.h"
 
 namespace {
+
+using namespace coded_picture;
 
 // ---- small coded pictures --------------------------------------------------
 
 // Channel values with both extremes and the middle.
 constexpr int VALUES[] = {0, 1, 2, 37, 127, 128, 200, 254, 255};
 constexpr int VALUE_COUNT = 9;
-
-uint32_t Pack(int b, int g, int r, int a) {
-    return static_cast<uint32_t>(b & 255) | static_cast<uint32_t>(g & 255) << 8 |
-           static_cast<uint32_t>(r & 255) << 16 | static_cast<uint32_t>(a & 255) << 24;
-}
-int Channel(uint32_t px, int c) { return static_cast<int>((px >> (8 * c)) & 255); }
 
 uint32_t NewPixel(int x, int y) {
     return Pack(VALUES[(x + 2 * y) % VALUE_COUNT], VALUES[(x + 2 * y + 3) % VALUE_COUNT],
@@ -40,34 +37,6 @@ uint32_t DstPixel(int x, int y) {
     return Pack(VALUES[(7 * x + 3 * y + 4) % VALUE_COUNT], VALUES[(2 * x + 7 * y + 8) % VALUE_COUNT], 0x5A,
                 0x80 + x + 8 * y);
 }
-
-// A plain copy of a picture's pixels, for the expected values.
-struct Image {
-    int w = 0;
-    int h = 0;
-    std::vector<uint32_t> px;
-    bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
-    uint32_t At(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
-    uint32_t& At(int x, int y) { return px[static_cast<size_t>(y) * w + x]; }
-};
-
-std::unique_ptr<CDib> MakePicture(int w, int h, uint32_t (*pixel)(int, int)) {
-    auto pic = std::make_unique<CDib>();
-    pic->Create(nullptr, w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) pic->SetPixel(x, y, pixel(x, y));
-    return pic;
-}
-
-Image Capture(const CDib& pic) {
-    Image img{pic.GetWidth(), pic.GetHeight(), {}};
-    for (int y = 0; y < img.h; ++y)
-        for (int x = 0; x < img.w; ++x) img.px.push_back(pic.GetPixel(x, y));
-    return img;
-}
-
-// The colour bytes of `colour` with the alpha byte of `keep`.
-uint32_t WithAlpha(uint32_t colour, uint32_t keep) { return (colour & 0x00FFFFFF) | (keep & 0xFF000000); }
 
 // ---- the formulas ------------------------------------------------------------
 

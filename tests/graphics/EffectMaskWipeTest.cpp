@@ -20,20 +20,17 @@
 #include "graphics/effects/Effects.h"
 #include "platform/File.h"
 #include "tools/fixtures/BmpWriter.h"
+#include "support/CodedPicture.h"
 
 namespace {
+
+using namespace coded_picture;
 
 constexpr int VALUES[] = {0, 1, 2, 37, 127, 128, 200, 254, 255};
 constexpr int VALUE_COUNT = 9;
 // Mask greys around the edges of the wipe's ramp.
 constexpr int GREYS[] = {0, 1, 2, 3, 64, 127, 128, 129, 200, 254, 255};
 constexpr int GREY_COUNT = 11;
-
-uint32_t Pack(int b, int g, int r, int a) {
-    return static_cast<uint32_t>(b & 255) | static_cast<uint32_t>(g & 255) << 8 |
-           static_cast<uint32_t>(r & 255) << 16 | static_cast<uint32_t>(a & 255) << 24;
-}
-int Channel(uint32_t px, int c) { return static_cast<int>((px >> (8 * c)) & 255); }
 
 uint32_t NewPixel(int x, int y) {
     return Pack(VALUES[(x + 2 * y) % VALUE_COUNT], VALUES[(x + 2 * y + 3) % VALUE_COUNT],
@@ -49,32 +46,6 @@ uint32_t MaskPixel(int x, int y) {
     const int k = GREYS[(3 * x + 5 * y) % GREY_COUNT];
     return Pack(k, k, k, 0);
 }
-
-struct Image {
-    int w = 0;
-    int h = 0;
-    std::vector<uint32_t> px;
-    bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
-    uint32_t At(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
-    uint32_t& At(int x, int y) { return px[static_cast<size_t>(y) * w + x]; }
-};
-
-std::unique_ptr<CDib> MakePicture(int w, int h, uint32_t (*pixel)(int, int)) {
-    auto pic = std::make_unique<CDib>();
-    pic->Create(nullptr, w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) pic->SetPixel(x, y, pixel(x, y));
-    return pic;
-}
-
-Image Capture(const CDib& pic) {
-    Image img{pic.GetWidth(), pic.GetHeight(), {}};
-    for (int y = 0; y < img.h; ++y)
-        for (int x = 0; x < img.w; ++x) img.px.push_back(pic.GetPixel(x, y));
-    return img;
-}
-
-uint32_t WithAlpha(uint32_t colour, uint32_t keep) { return (colour & 0x00FFFFFF) | (keep & 0xFF000000); }
 
 // old + ((new - old)*weight >> 8) per colour byte, the destination's alpha kept.
 uint32_t Blend(uint32_t n, uint32_t o, int weight, uint32_t keep) {
