@@ -24,13 +24,6 @@ namespace {
 
 constexpr uint32_t SLICE_FRAMES = 441;  // one 10 ms slice of the headless mixer
 
-OggSpec Tone(uint32_t frames, int channels = 2) {
-    OggSpec spec;
-    spec.frames = frames;
-    spec.channels = channels;
-    return spec;
-}
-
 struct VolumeCase {
     int percent;
     int32_t volume;
@@ -181,7 +174,7 @@ TEST_F(ChannelTest, ADisabledKindPlaysNothingAndDoesNotFade) {
 }
 
 TEST_F(ChannelTest, ABufferThatCannotBeMadeIsReportedOnce) {
-    folder.Write("se/three.ogg", WriteOggToMemory(Tone(5000, 3)));
+    folder.Write("se/three.ogg", WriteOggToMemory(Tone(5000, 44100, 3)));
     CSe se;
     EXPECT_FALSE(se.Load("three.ogg"));
     SetRefillThreadFailure(true);

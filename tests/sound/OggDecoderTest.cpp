@@ -27,14 +27,6 @@ std::vector<int16_t> DecodeAll(COggDecoder& decoder, uint32_t step = 33076) {
     return out;
 }
 
-OggSpec Tone(int rate, int channels, uint32_t frames) {
-    OggSpec spec;
-    spec.rate = rate;
-    spec.channels = channels;
-    spec.frames = frames;
-    return spec;
-}
-
 struct FormatCase {
     int rate;
     int channels;
@@ -49,7 +41,7 @@ class OggFormatTest : public ::testing::TestWithParam<FormatCase> {};
 TEST_P(OggFormatTest, ReportsTheStreamAndDecodesItWhole) {
     const FormatCase& c = GetParam();
     CSoundFolder folder;
-    const auto ogg = WriteOggToMemory(Tone(c.rate, c.channels, c.frames));
+    const auto ogg = WriteOggToMemory(Tone(c.frames, c.rate, c.channels));
     folder.Write("se/tone.ogg", ogg);
     COggDecoder decoder;
     ASSERT_TRUE(decoder.Open(folder.EnginePath("se/tone.ogg")));
@@ -83,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Table, OggFormatTest,
 
 TEST(OggDecoderTest, SeekAndTellCountSamples) {
     CSoundFolder folder;
-    const auto ogg = WriteOggToMemory(Tone(44100, 2, 20000));
+    const auto ogg = WriteOggToMemory(Tone(20000, 44100, 2));
     folder.Write("a.ogg", ogg);
     COggDecoder decoder;
     ASSERT_TRUE(decoder.Open(folder.EnginePath("a.ogg")));
@@ -108,7 +100,7 @@ TEST(OggDecoderTest, SeekAndTellCountSamples) {
 
 TEST(OggDecoderTest, ReadsOnlyWholeFrames) {
     CSoundFolder folder;
-    folder.Write("a.ogg", WriteOggToMemory(Tone(44100, 2, 1000)));
+    folder.Write("a.ogg", WriteOggToMemory(Tone(1000, 44100, 2)));
     COggDecoder decoder;
     ASSERT_TRUE(decoder.Open(folder.EnginePath("a.ogg")));
     uint8_t buffer[16];
@@ -122,9 +114,9 @@ TEST(OggDecoderTest, ReadsOnlyWholeFrames) {
 
 TEST(OggDecoderTest, ASecondOpenFailsAndKeepsTheFirstStream) {
     CSoundFolder folder;
-    const auto first = WriteOggToMemory(Tone(44100, 2, 3000));
+    const auto first = WriteOggToMemory(Tone(3000, 44100, 2));
     folder.Write("a.ogg", first);
-    folder.Write("b.ogg", WriteOggToMemory(Tone(22050, 1, 5000)));
+    folder.Write("b.ogg", WriteOggToMemory(Tone(5000, 22050, 1)));
     COggDecoder decoder;
     ASSERT_TRUE(decoder.Open(folder.EnginePath("a.ogg")));
     EXPECT_FALSE(decoder.Open(folder.EnginePath("b.ogg")));
@@ -149,7 +141,7 @@ TEST(OggDecoderTest, LoopCountBelowMinusOneIsRefused) {
 
 TEST(OggDecoderTest, WhatIsNoOggVorbisStreamDoesNotOpen) {
     CSoundFolder folder;
-    const auto ogg = WriteOggToMemory(Tone(44100, 2, 3000));
+    const auto ogg = WriteOggToMemory(Tone(3000, 44100, 2));
     folder.Write("empty.ogg", {});
     folder.Write("text.ogg", std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'});
     folder.Write("head.ogg", std::vector<uint8_t>(ogg.begin(), ogg.begin() + 60));
@@ -164,7 +156,7 @@ TEST(OggDecoderTest, WhatIsNoOggVorbisStreamDoesNotOpen) {
 
 TEST(OggDecoderTest, ADamagedStreamEndsAtTheDamage) {
     CSoundFolder folder;
-    auto ogg = WriteOggToMemory(Tone(44100, 2, 441000));
+    auto ogg = WriteOggToMemory(Tone(441000, 44100, 2));
     // Break the pages in the middle of the file; the last page (and with it
     // the stated length) stays intact.
     for (size_t i = ogg.size() / 3; i < ogg.size() / 2; ++i) ogg[i] ^= 0x5A;
@@ -180,7 +172,7 @@ TEST(OggDecoderTest, ADamagedStreamEndsAtTheDamage) {
 
 TEST(OggDecoderTest, ATruncatedFileDecodesWhatIsThere) {
     CSoundFolder folder;
-    auto ogg = WriteOggToMemory(Tone(44100, 2, 441000));
+    auto ogg = WriteOggToMemory(Tone(441000, 44100, 2));
     ogg.resize(ogg.size() * 2 / 3);
     folder.Write("cut.ogg", ogg);
     COggDecoder decoder;
@@ -197,8 +189,8 @@ TEST(OggDecoderTest, ATruncatedFileDecodesWhatIsThere) {
 class OggArchiveTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ogg = WriteOggToMemory(Tone(44100, 2, 30000));
-        other = WriteOggToMemory(Tone(22050, 1, 7000));
+        ogg = WriteOggToMemory(Tone(30000, 44100, 2));
+        other = WriteOggToMemory(Tone(7000, 22050, 1));
         loose = DecodeLoose();
     }
 
@@ -267,12 +259,12 @@ TEST_F(OggArchiveTest, APackedEntryIsUnpackedAndDecoded) {
 }
 
 TEST(OggEntryTest, AnEntryStoredShorterThanItsBytesEndsAtItsStoredSize) {
-    const auto ogg = WriteOggToMemory(Tone(44100, 2, 441000));
+    const auto ogg = WriteOggToMemory(Tone(441000, 44100, 2));
     const auto whole = DecodeReference(ogg).samples;
     CSoundFolder folder;
     CPackdatWriter writer;
     writer.Add("x.ogg", ogg).storedSize = static_cast<uint32_t>(ogg.size() / 2);
-    writer.Add("y.ogg", WriteOggToMemory(Tone(22050, 1, 7000)));
+    writer.Add("y.ogg", WriteOggToMemory(Tone(7000, 22050, 1)));
     folder.Write("se.dat", writer.Build());
     COggDecoder decoder;
     ASSERT_TRUE(decoder.Open(folder.EnginePath("se/x.ogg")));

@@ -21,14 +21,6 @@ namespace {
 constexpr uint32_t CHUNK_FRAMES = 8269;  // 3/16 s of 44,100 Hz in whole frames
 constexpr uint32_t SLICE_FRAMES = 441;
 
-OggSpec Tone(uint32_t frames, int rate = 44100, int channels = 2) {
-    OggSpec spec;
-    spec.frames = frames;
-    spec.rate = rate;
-    spec.channels = channels;
-    return spec;
-}
-
 // A decoder and its buffer over one file of a temporary folder; the buffer
 // goes first.
 struct Stream {

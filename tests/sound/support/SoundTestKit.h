@@ -14,6 +14,17 @@
 #include "platform/Window.h"
 #include "tools/fixtures/OggWriter.h"
 
+// The fixture tone of `frames` frames at `rate` Hz over `channels`
+// channels, the other settings left at the writer's defaults.
+inline OggSpec Tone(uint32_t frames, int rate = 44100, int channels = 2)
+{
+    OggSpec spec;
+    spec.frames = frames;
+    spec.rate = rate;
+    spec.channels = channels;
+    return spec;
+}
+
 // A game folder under the temp directory, made the current directory with
 // every resource folder path computed from it; removed at the end.
 class CSoundFolder {
