@@ -371,7 +371,7 @@ void PaintThumbnails(CCanvas& c, int cw, int ch, int perRow, int count)
         const uint32_t h = Hash(static_cast<uint32_t>(i), 77);
         c.VerticalGradient(x, y, cw, ch, 0xFF101840u | (h & 0x1F1F00u), 0xFF506090u | (h & 0x3F0000u));
         c.FrameRect(x, y, cw, ch, 0xFFB8A060u);
-        char label[8];
+        char label[16];
         std::snprintf(label, sizeof label, "%02d", i + 1);
         c.CentredText(x, y, cw, ch, label, ch / 3, PALE, DARK_OUTLINE);
     }
