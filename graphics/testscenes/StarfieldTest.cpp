@@ -40,6 +40,10 @@ constexpr double START_TILT = 0.30;
 constexpr double TILT_STEP = 0.01;  // per frame while Up or Down is held
 constexpr double MAX_TILT = 1.2;
 
+// Points nearer than this (none on the sphere at this distance) are not
+// drawn: their sprites would not fit a picture.
+constexpr double NEAREST_DEPTH = 0.1;
+
 constexpr int CENTRE_X = 400;
 constexpr int CENTRE_Y = 300;
 
@@ -101,7 +105,7 @@ void Project()
 
 void DrawStar(const CameraPoint& point)
 {
-    if (point.depth <= 0.0) return;  // behind the camera
+    if (point.depth < NEAREST_DEPTH) return;  // at or behind the camera
     const int dw = static_cast<int>(STAR_CELL_W / point.depth);
     const int dh = static_cast<int>(STAR_CELL_H / point.depth);
     const int level = std::clamp(static_cast<int>(400.0 - 250.0 * point.depth), 32, 255);
