@@ -50,44 +50,44 @@ void WithMask(const CDib* mask, int x, int y, const EffectClip& c, Kernel kernel
     }
 }
 
+using MaskArea = void (*)(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, EffectPlane mask, int w,
+                          int h, int level);
+
+// The body both mask effects share: without a usable mask the cross-fade
+// of the same area; otherwise `area` at `level` over the area clipped to
+// every picture, band by band of the mask.
+template <MaskArea AREA>
+int DrawThroughMask(CDib* dst, CDib* newPic, CDib* oldPic, int x, int y, int w, int h, int progress, uint8_t flag,
+                    int level) {
+    if (!dst || !newPic || !oldPic) return 0;
+    const CDib* mask = g_effectMask;
+    if (!MaskUsable(mask)) return DrawCrossFade(dst, newPic, oldPic, x, y, x, y, w, h, progress, flag);
+    const EffectView views[] = {{dst, x, y}, {newPic, x, y}, {oldPic, x, y}};
+    const EffectClip c = ClipEffectArea(w, h, views, 3);
+    if (c.Empty()) return 0;
+    WithMask(mask, x, y, c, [&](EffectPlane maskPlane, int row, int rows) {
+        const int left = x + c.left;
+        const int top = y + c.top + row;
+        AREA(PlaneAt(dst, left, top), PlaneAt(newPic, left, top), PlaneAt(oldPic, left, top), maskPlane, c.Width(),
+             rows, level);
+    });
+    return 0;
+}
+
 }  // namespace
 
 // Effects 40 to 59, 69 and 70.
 VN_EFFECT_ROUTINE(DrawMaskWipe) {
     (void)sx; (void)sy;
-    if (!dst || !newPic || !oldPic) return 0;
-    const CDib* mask = g_effectMask;
-    if (!MaskUsable(mask)) return DrawCrossFade(dst, newPic, oldPic, x, y, x, y, w, h, progress, flag);
-    const EffectView views[] = {{dst, x, y}, {newPic, x, y}, {oldPic, x, y}};
-    const EffectClip c = ClipEffectArea(w, h, views, 3);
-    if (c.Empty()) return 0;
     // The soft edge is 64 threshold units wide: a pixel of mask value k
     // starts when the threshold passes 256 - k and is done at 320 - k.
     const int threshold = std::clamp(progress, PROGRESS_LOW, PROGRESS_HIGH) * 320 / 256;
-    WithMask(mask, x, y, c, [&](EffectPlane maskPlane, int row, int rows) {
-        const int left = x + c.left;
-        const int top = y + c.top + row;
-        MaskWipeArea(PlaneAt(dst, left, top), PlaneAt(newPic, left, top), PlaneAt(oldPic, left, top), maskPlane,
-                     c.Width(), rows, threshold);
-    });
-    return 0;
+    return DrawThroughMask<MaskWipeArea>(dst, newPic, oldPic, x, y, w, h, progress, flag, threshold);
 }
 
 // Effect 32.
 VN_EFFECT_ROUTINE(DrawMaskFade) {
     (void)sx; (void)sy;
-    if (!dst || !newPic || !oldPic) return 0;
-    const CDib* mask = g_effectMask;
-    if (!MaskUsable(mask)) return DrawCrossFade(dst, newPic, oldPic, x, y, x, y, w, h, progress, flag);
-    const EffectView views[] = {{dst, x, y}, {newPic, x, y}, {oldPic, x, y}};
-    const EffectClip c = ClipEffectArea(w, h, views, 3);
-    if (c.Empty()) return 0;
     const int level = std::clamp(progress, PROGRESS_LOW, PROGRESS_HIGH);
-    WithMask(mask, x, y, c, [&](EffectPlane maskPlane, int row, int rows) {
-        const int left = x + c.left;
-        const int top = y + c.top + row;
-        MaskFadeArea(PlaneAt(dst, left, top), PlaneAt(newPic, left, top), PlaneAt(oldPic, left, top), maskPlane,
-                     c.Width(), rows, level);
-    });
-    return 0;
+    return DrawThroughMask<MaskFadeArea>(dst, newPic, oldPic, x, y, w, h, progress, flag, level);
 }
