@@ -21,6 +21,7 @@
 #include "app/ModeTable.h"
 #include "app/Mouse.h"
 #include "graphics/Dib.h"
+#include "graphics/effects/EffectRandom.h"
 #include "graphics/testscenes/EffectTestScenes.h"
 #include "platform/headless/AudioCapture.h"
 #include "platform/headless/Clock.h"
@@ -192,6 +193,7 @@ protected:
         ASSERT_NE(cdib[CDIB_SCREEN], nullptr);
         g_app->mode = IDLE_MODE;
         driver.DrainMessages();
+        EffectSrand(1);  // the rain's sequence, whatever ran before
     }
 
     void TearDown() override
@@ -425,18 +427,21 @@ TEST_F(EffectTestScenesTest, RainFallsAndSplashes)
     // The test picture added as light at level 160, and the text window
     // over the left character's body; rain may cross a few of the pixels.
     int lit = 0;
-    for (int x = 660; x < 780; ++x) {
-        const uint32_t grey = Bg13a(x, 50) & 0xFF;
-        lit += ScreenRgb(x, 50) == (((grey + 0x30 * 160 / 256) << 16) | ((grey + 0x60 * 160 / 256) << 8) | grey);
+    for (int y = 20; y < 76; ++y) {
+        for (int x = 660; x < 780; ++x) {
+            const uint32_t grey = Bg13a(x, y) & 0xFF;
+            lit += ScreenRgb(x, y) == (((grey + 0x30 * 160 / 256) << 16) | ((grey + 0x60 * 160 / 256) << 8) | grey);
+        }
     }
-    EXPECT_GT(lit, 100);
+    EXPECT_GT(lit, 56 * 120 / 2);
     const uint32_t keep = GetCpuLevel() >= CPU_MMX ? 256 - 0xA0 : 255 - 0xA0;
     const uint32_t windowOverBody = ((0x10u * 0xA0 / 256 + 0x20u * keep / 256) << 16) |
                                     ((0x20u * 0xA0 / 256 + 0x80u * keep / 256) << 8) |
                                     (0x40u * 0xA0 / 256 + 0xA0u * keep / 256);
     int covered = 0;
-    for (int x = 90; x < 190; ++x) covered += ScreenRgb(x, 580) == windowOverBody;
-    EXPECT_GT(covered, 80);
+    for (int y = 500; y < 600; ++y)
+        for (int x = 90; x < 190; ++x) covered += ScreenRgb(x, y) == windowOverBody;
+    EXPECT_GT(covered, 100 * 100 / 2);
 }
 
 TEST_F(EffectTestScenesTest, RainTextTypesTheSampleLineGlyphByGlyph)
@@ -464,8 +469,9 @@ TEST_F(EffectTestScenesTest, RainTextTypesTheSampleLineGlyphByGlyph)
     // its pixels), and the window with the glyphs typed into it in white.
     DumpScreen("rain-text.png");
     int face = 0;
-    for (int x = 110; x < 170; ++x) face += ScreenRgb(x, 300) == 0xF0C0A0u;
-    EXPECT_GT(face, 50);
+    for (int y = 280; y < 340; ++y)
+        for (int x = 110; x < 170; ++x) face += ScreenRgb(x, y) == 0xF0C0A0u;
+    EXPECT_GT(face, 60 * 60 / 2);
     for (int c = 0; c < 3; ++c)
         EXPECT_GE((Screen(20 + 40 + 5, 450 + 36 + 5) >> (8 * c)) & 0xFF, 252u) << "a glyph pixel of the first glyph";
 }
