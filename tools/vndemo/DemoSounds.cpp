@@ -149,6 +149,8 @@ constexpr Effect EFFECTS[] = {
          AddNote(t, 0.0, 0.25, NoteHz(19), 0.22, 0.5);
          AddNote(t, 0.15, 0.35, NoteHz(12), 0.22, 0.5);
      }},
+    // The settings screen's voice-test channel.
+    {"se", "sys_e002.ogg", 0.4, [](Track& t) { AddNote(t, 0.0, 0.4, NoteHz(7), 0.2, 0.5, 0.5); }},
     // The story's sound effects.
     {"se", "se_bell.ogg", 1.5, [](Track& t) {
          for (int k = 0; k < 3; ++k) AddNote(t, k * 0.35, 1.0, NoteHz(26 - k * 3), 0.22, 0.3 + 0.2 * k, 0.9);

@@ -336,6 +336,123 @@ void PaintSystemMenuItems(CCanvas& c)
     c.FillRect(150, 224, 360, 4, 0xFFE8C870u);
 }
 
+// ---- save and load screens ----
+
+// The base laid over the frame by its alpha: a dim veil, the 24 slot
+// frames, the page tabs and the back button.
+void PaintSaveBase(CCanvas& c, const char* caption)
+{
+    c.Fill(0xB0101830u);
+    c.FillRect(0, 52, W, 2, GOLD);
+    c.Text(28, 14, caption, 28, 0xF8F0D0, DARK_OUTLINE);
+    for (int k = 0; k < 24; ++k) {
+        const int x = 107 + (k % 6) * 106, y = 102 + (k / 6) * 80;
+        c.FillRect(x, y, 100, 74, 0xC0202848u);
+        c.FrameRect(x, y, 100, 74, 0xFF6070A0u);
+    }
+    for (int p = 0; p < 5; ++p) {
+        const int y = p < 4 ? 114 + 33 * p : 245;
+        c.Panel(55, y, 20, 19, 4, 0xE0182244u, PANEL_BORDER);
+        c.CentredText(55, y, 20, 19, std::string(1, static_cast<char>('1' + p)), 16, PALE);
+    }
+    c.Panel(714, 564, 79, 25, 8, 0xE0182244u, PANEL_BORDER);
+    c.CentredText(714, 564, 79, 25, "返回", 18, PALE);
+    c.Panel(100, 430, 660, 120, 12, 0x80101830u, 0x806070A0u);  // the information area
+}
+
+void PaintSaveParts(CCanvas& c, const char* question)
+{
+    c.Panel(0, 0, 662, 113, 14, 0xF0141C3Cu, PANEL_BORDER);
+    c.Text(40, 30, question, 24, PALE, DARK_OUTLINE);
+    c.Panel(416, 80, 82, 26, 8, 0xE0283868u, PANEL_BORDER);
+    c.CentredText(416, 80, 82, 26, "是", 18, PALE);
+    c.Panel(532, 80, 118, 26, 8, 0xE0283868u, PANEL_BORDER);
+    c.CentredText(532, 80, 118, 26, "否", 18, PALE);
+    // The lit looks.
+    c.Panel(0, 113, 82, 26, 8, 0xF0E8C870u, 0xFFFFF0C0u);
+    c.CentredText(0, 113, 82, 26, "是", 18, 0x302010);
+    c.Panel(82, 113, 118, 26, 8, 0xF0E8C870u, 0xFFFFF0C0u);
+    c.CentredText(82, 113, 118, 26, "否", 18, 0x302010);
+    c.FrameRect(556, 113, 106, 80, 0xFFF0D890u, 3);                 // slot highlight frame
+    c.Panel(200, 113, 79, 25, 8, 0xF0E8C870u, 0xFFFFF0C0u);       // back button, lit
+    c.CentredText(200, 113, 79, 25, "返回", 18, 0x302010);
+    c.Glow(239, 151, 40, 0xC0FFF0C0u);                             // back button glow
+    for (int t = 0; t < 5; ++t) {
+        c.Panel(t * 20, 165, 20, 19, 4, 0xF0E8C870u, 0xFFFFF0C0u);
+        c.CentredText(t * 20, 165, 20, 19, std::string(1, static_cast<char>('1' + t)), 16, 0x302010);
+        for (int r = 0; r < 10; ++r) c.FillRect(100 + 32 * t + 8 + r, 165 + 6 + r, 1, 20 - 2 * r, 0xFFE8C870u);  // page marker
+    }
+}
+
+// ---- settings screen ----
+
+struct ConfigSlider {
+    int x, y;
+    const char* label;
+};
+constexpr ConfigSlider CONFIG_SLIDERS[] = {
+    {169, 135, "音乐音量"}, {169, 197, "音效音量"}, {169, 298, "文字速度"},
+    {169, 359, "自动速度"}, {490, 176, "语音音量"}, {490, 298, "窗口浓度"},
+};
+struct ConfigRadio {
+    int leftX, rightX, y;  // the two radios' rectangles' left and top
+    const char* label;
+    const char* off;
+    const char* on;
+};
+constexpr ConfigRadio CONFIG_RADIOS[] = {
+    {632, 732, 210, "点击停止语音", "否", "是"}, {556, 732, 355, "跳过未读", "否", "是"},
+    {228, 386, 469, "光标自动移动", "否", "是"},  {557, 731, 455, "显示模式", "窗口", "全屏"},
+    {631, 732, 499, "跳过效果", "否", "是"},
+};
+
+void PaintConfigBase(CCanvas& c)
+{
+    c.Fill(0xC0101830u);
+    c.FillRect(0, 52, W, 2, GOLD);
+    c.Text(28, 14, "环境设置", 28, 0xF8F0D0, DARK_OUTLINE);
+    for (const ConfigSlider& s : CONFIG_SLIDERS) {
+        c.Text(s.x - (s.x < 400 ? 120 : 100), s.y - 3, s.label, 18, PALE, DARK_OUTLINE);
+        c.FillRect(s.x, s.y, 168, 13, 0xE0303858u);
+        c.FrameRect(s.x, s.y, 168, 13, 0xFF6070A0u);
+    }
+    c.Panel(470, 153, 90, 13, 4, 0xE0283868u, 0xFF6070A0u);
+    c.CentredText(470, 151, 90, 16, "试听", 12, PALE);
+    for (const ConfigRadio& r : CONFIG_RADIOS) {
+        c.Text(r.leftX - (r.leftX < 400 ? 160 : 130), r.y - 4, r.label, 18, PALE, DARK_OUTLINE);
+        for (int side = 0; side < 2; ++side) {
+            const int x = side ? r.rightX : r.leftX;
+            c.FillCircle(x + 6, r.y + 6, 6, 0xFF6070A0u);
+            c.FillCircle(x + 6, r.y + 6, 4, 0xFF182244u);
+            c.Text(x + 18, r.y - 3, side ? r.on : r.off, 16, PALE);
+        }
+    }
+    const int buttons[3][4] = {{58, 559, 210, 26}, {564, 559, 52, 25}, {646, 559, 138, 25}};
+    const char* labels[3] = {"恢复默认", "确定", "取消"};
+    for (int i = 0; i < 3; ++i) {
+        c.Panel(buttons[i][0], buttons[i][1], buttons[i][2], buttons[i][3], 8, 0xE0182244u, PANEL_BORDER);
+        c.CentredText(buttons[i][0], buttons[i][1], buttons[i][2], buttons[i][3], labels[i], 18, PALE);
+    }
+}
+
+void PaintConfigParts(CCanvas& c)
+{
+    const int glows[3][4] = {{0, 0, 210, 26}, {210, 0, 52, 25}, {262, 0, 138, 25}};
+    const int lit[3][4] = {{0, 73, 210, 26}, {210, 73, 52, 25}, {274, 73, 138, 25}};
+    const char* labels[3] = {"恢复默认", "确定", "取消"};
+    for (int i = 0; i < 3; ++i) {
+        c.Glow(glows[i][0] + glows[i][2] / 2, glows[i][1] + 13, glows[i][2] / 2, 0xA0FFF0C0u);
+        c.Panel(lit[i][0], lit[i][1], lit[i][2], lit[i][3], 8, 0xF0E8C870u, 0xFFFFF0C0u);
+        c.CentredText(lit[i][0], lit[i][1], lit[i][2], lit[i][3], labels[i], 18, 0x302010);
+    }
+    c.Glow(458, 81, 8, 0xE0FFF0C0u);                                // radio hover mark
+    c.FillCircle(474, 81, 5, 0xFFE8C870u);                          // chosen radio mark
+    c.HorizontalGradient(0, 115, 168, 13, 0xFF6878B0u, 0xFFA8B8E8u);  // slider bar
+    c.HorizontalGradient(0, 128, 168, 13, 0xFFC8A040u, 0xFFF8E0A0u);  // highlighted slider bar
+    c.Panel(210, 115, 90, 13, 4, 0xF0E8C870u, 0xFFFFF0C0u);         // voice test, hovered
+    c.CentredText(210, 113, 90, 16, "试听", 12, 0x302010);
+}
+
 // ---- generic screen bases and part sheets ----
 
 void PaintScreenBase(CCanvas& c, const char* caption, uint32_t top, uint32_t bottom)
@@ -442,23 +559,15 @@ const Picture PICTURES[] = {
     {"sys_m_moji.bmp", 140, 600, 32, PaintSystemMenuStrip},
     {"sys_m_p01.bmp", 276, 270, 32, [](CCanvas& c) { c.Panel(0, 0, 276, 270, 16, PANEL_FILL, PANEL_BORDER); }},
     {"sys_m_p02.bmp", 510, 228, 32, PaintSystemMenuItems},
-    {"save_base.bmp", W, H, 32, [](CCanvas& c) { PaintScreenBase(c, "存档", 0xFF101838u, 0xFF283868u); }},
-    {"save_parts.bmp", W, 400, 32, [](CCanvas& c) {
-         PaintPartsSheet(c);
-         c.Panel(0, 0, 662, 113, 14, 0xF0141C3Cu, PANEL_BORDER);
-         c.Text(40, 40, "要存在这里吗？       是        否", 22, PALE);
-     }},
-    {"load_base.bmp", W, H, 32, [](CCanvas& c) { PaintScreenBase(c, "读档", 0xFF181030u, 0xFF382858u); }},
-    {"load_parts.bmp", W, 400, 32, [](CCanvas& c) {
-         PaintPartsSheet(c);
-         c.Panel(0, 0, 662, 113, 14, 0xF0141C3Cu, PANEL_BORDER);
-         c.Text(40, 40, "要读取这个进度吗？     是        否", 22, PALE);
-     }},
+    {"save_base.bmp", W, H, 32, [](CCanvas& c) { PaintSaveBase(c, "存档"); }},
+    {"save_parts.bmp", 662, 198, 32, [](CCanvas& c) { PaintSaveParts(c, "要存在这个位置吗？"); }},
+    {"load_base.bmp", W, H, 32, [](CCanvas& c) { PaintSaveBase(c, "读档"); }},
+    {"load_parts.bmp", 662, 198, 32, [](CCanvas& c) { PaintSaveParts(c, "要读取这个进度吗？"); }},
     {"number.bmp", 212, 18, 32, [](CCanvas& c) { PaintDigits(c, 0xF0F0FF); }},
     {"number01.bmp", 212, 18, 32, [](CCanvas& c) { PaintDigits(c, 0xF8D880); }},
     {"s_sam.bmp", 500, 1500, 32, [](CCanvas& c) { PaintThumbnails(c, 100, 75, 5, 100); }},
-    {"config_base.bmp", W, H, 32, [](CCanvas& c) { PaintScreenBase(c, "环境设置", 0xFF102030u, 0xFF284058u); }},
-    {"config_p.bmp", 400, 300, 32, PaintPartsSheet},
+    {"config_base.bmp", W, H, 32, PaintConfigBase},
+    {"config_p.bmp", 493, 141, 32, PaintConfigParts},
     {"backlog_base.bmp", W, H, 32, [](CCanvas& c) { PaintScreenBase(c, "回想", 0xFF0C1020u, 0xFF202840u); }},
     {"backlog_p.bmp", 200, 120, 32, PaintPartsSheet},
     {"cg_base01.bmp", W, H, 32, [](CCanvas& c) { PaintScreenBase(c, "画廊  1", 0xFF101830u, 0xFF303858u); }},
