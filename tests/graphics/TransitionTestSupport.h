@@ -60,6 +60,14 @@ inline std::unique_ptr<CDib> MakePicture(const Model& m)
 
 inline std::unique_ptr<CDib> MakePicture(int w, int h, uint32_t id) { return MakePicture(Model(w, h, id)); }
 
+// The three coded pictures of one step, each W x H.
+template <int W, int H>
+struct CodedPictures {
+    std::unique_ptr<CDib> newPic = MakePicture(W, H, ID_NEW);
+    std::unique_ptr<CDib> oldPic = MakePicture(W, H, ID_OLD);
+    std::unique_ptr<CDib> dst = MakePicture(W, H, ID_DST);
+};
+
 inline Model Snapshot(const CDib& pic)
 {
     Model m;

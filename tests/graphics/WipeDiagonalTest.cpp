@@ -18,11 +18,7 @@ struct Rect {
     int x, y, sx, sy, w, h;
 };
 
-struct Pictures {
-    std::unique_ptr<CDib> newPic = MakePicture(PW, PH, ID_NEW);
-    std::unique_ptr<CDib> oldPic = MakePicture(PW, PH, ID_OLD);
-    std::unique_ptr<CDib> dst = MakePicture(PW, PH, ID_DST);
-};
+using Pictures = CodedPictures<PW, PH>;
 
 // ---- Wedges -------------------------------------------------------------
 

@@ -17,11 +17,7 @@ using namespace transition_test;
 constexpr int W = 800;
 constexpr int H = 600;
 
-struct Screens {
-    std::unique_ptr<CDib> newPic = MakePicture(W, H, ID_NEW);
-    std::unique_ptr<CDib> oldPic = MakePicture(W, H, ID_OLD);
-    std::unique_ptr<CDib> dst = MakePicture(W, H, ID_DST);
-};
+using Screens = CodedPictures<W, H>;
 
 // The expected screen: new where `isNew`, else `other` (the old picture
 // for the blinds that repaint it, the untouched destination otherwise).
