@@ -1,7 +1,11 @@
 // The screen shake: what OP_SHAKE stores and starts, and the offsets that
 // GetShakeOffset gives the painting per type, time and row.
+#include <algorithm>
+#include <set>
+
 #include "platform/headless/Clock.h"
 #include "tests/scenario/support/ScenarioFixture.h"
+#include "tools/harness/GameDriver.h"
 
 namespace {
 
@@ -199,6 +203,95 @@ TEST_F(ShakeTest, LongPeriodsDoNotWrap)
     hl::AdvanceClock(0x78000000u);  // half the period: full strength
     g_scenario->GetShakeOffset(0);
     EXPECT_EQ(g_scenario->GetShakeOffset(86), 100);
+}
+
+// ---- the painting ----
+
+// The game on the headless driver: the window shows the screen picture
+// shifted by the offsets asked at each paint.
+class ShakePaintTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = std::filesystem::temp_directory_path() /
+              ("vn-shake-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "patch1");
+    }
+    void TearDown() override
+    {
+        driver.Shutdown();
+        std::filesystem::remove_all(dir);
+    }
+    // A story that starts the shake and waits for a click, over a screen
+    // black left of column 400 and white from it on (rows: above and below
+    // row 300 for the vertical shake).
+    void StartStory(const std::string& shake, bool vertical)
+    {
+        const std::vector<uint8_t> bytes = vnasm::AssembleScriptFile(shake + "\nwait_click\nend\n");
+        std::ofstream out(dir / "patch1" / "start.s", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        ASSERT_TRUE(driver.Start(dir.string()));
+        for (CDib* dib : {cdib[CDIB_SCENE], cdib[CDIB_SCREEN]}) {
+            dib->FillRect(0, 0, 800, 600, 0x000000);
+            if (vertical) {
+                dib->FillRect(0, 300, 800, 300, 0xFFFFFF);
+            } else {
+                dib->FillRect(400, 0, 400, 600, 0xFFFFFF);
+            }
+        }
+        g_scenario->LoadScript("start.s");
+        g_app->mode = MODE_SCRIPT;
+    }
+    // Where the white part begins on the middle row (or column) of the
+    // presented picture, less its place on the screen picture.
+    int Shift(bool vertical) const
+    {
+        const std::vector<uint32_t>& frame = driver.PresentedFrame();
+        for (int i = 200; i < 500; ++i) {
+            const uint32_t p = vertical ? frame[size_t(i) * 800 + 100] : frame[size_t(300) * 800 + i];
+            if ((p & 0xFFFFFF) == 0xFFFFFF) return i - (vertical ? 300 : 400);
+        }
+        return 1000;
+    }
+
+    std::filesystem::path dir;
+    CGameDriver driver;
+};
+
+class ShakeSwingTest : public ShakePaintTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ShakeSwingTest, WholePictureShiftsSwingWithinTheAmplitude)
+{
+    const bool vertical = GetParam();
+    StartStory(vertical ? "shake 1 1 10 200" : "shake 0 1 10 200", vertical);
+    driver.RunFrames(3);
+    ASSERT_EQ(g_scenario->shakeActive, 1);
+    std::set<int> shifts;
+    for (int i = 0; i < 100; ++i) {
+        driver.RunFrames(1);
+        shifts.insert(Shift(vertical));
+    }
+    EXPECT_GE(*shifts.begin(), -10);
+    EXPECT_LE(*shifts.rbegin(), 10);
+    EXPECT_LE(*shifts.begin(), -8);
+    EXPECT_GE(*shifts.rbegin(), 8);
+    EXPECT_GT(shifts.size(), 8u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, ShakeSwingTest, ::testing::Values(false, true));
+
+// Without the loop flag the shake ends after one period and the picture
+// comes to rest where it belongs.
+TEST_F(ShakePaintTest, OnePeriodThenAtRest)
+{
+    StartStory("shake 0 0 10 200", false);
+    driver.RunFor(400);
+    EXPECT_EQ(g_scenario->shakeActive, 0);
+    driver.RunFrames(2);
+    EXPECT_EQ(Shift(false), 0);
 }
 
 }  // namespace

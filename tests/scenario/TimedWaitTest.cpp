@@ -49,6 +49,7 @@ protected:
     // A slot with a picture, its current rectangle and its end values.
     void Slot(int slot, int x, int y, int w, int h, bool open)
     {
+        delete g_animImages[slot];
         g_animImages[slot] = NewPicture(8, 8, 0x00FF0000);
         int16_t* c = g_scenario->animCurrent[slot];
         c[0] = static_cast<int16_t>(x);
