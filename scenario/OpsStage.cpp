@@ -28,7 +28,6 @@ using stage::SCREEN_H;
 using stage::SCREEN_W;
 
 CDib* g_backupOverlay = nullptr;
-ParticleDrawHook g_drawParticles = nullptr;
 
 namespace {
 
@@ -162,10 +161,8 @@ uint8_t* CScenario::OpCg(uint8_t* ins)
     LoadLayer(layer, name);
     if (particlesOn) {
         particleArea = {0, 0, SCREEN_W, SCREEN_H};
-        if (g_drawParticles != nullptr) {
-            g_drawParticles(*this, cdib[layer]);
-            g_drawParticles(*this, cdib[layer]);
-        }
+        DrawParticles(cdib[layer]);
+        DrawParticles(cdib[layer]);
     }
     if (layer == CDIB_COMPOSITE) RenewPageScene();
     return Next(ins);

@@ -76,8 +76,3 @@ void ApplyStageClears(CScenario& s, const StageClearRow& row);
 // Nothing in the engine loads it; while it is null the layer is the plain
 // copy of the backup.
 extern CDib* g_backupOverlay;
-
-// The light particles drawn onto an event picture.  The particle family
-// hands its drawing in here; while it is null no particles are drawn.
-using ParticleDrawHook = bool (*)(CScenario& s, CDib* target);
-extern ParticleDrawHook g_drawParticles;

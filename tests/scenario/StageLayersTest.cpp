@@ -196,24 +196,18 @@ TEST_F(StageLayersTest, EventPictureOnLayerOneRenewsPageSceneOnly)
     EXPECT_EQ(g_scenario->eventCgShown, 1);
 }
 
-TEST_F(StageLayersTest, ParticlesAreDrawnTwiceOntoAnEventPicture)
+TEST_F(StageLayersTest, EventPictureWithParticlesResetsTheirArea)
 {
-    static int calls;
-    static CDib* target;
-    calls = 0;
-    g_drawParticles = [](CScenario&, CDib* dst) {
-        ++calls;
-        target = dst;
-        return true;
-    };
+    WriteBmp("bmp/ev.bmp", 800, 600, 0x102030);
     g_scenario->particlesOn = 1;
+    StartSource("cg 2 \"ev.bmp\"\nend\n");
     g_scenario->particleArea = {5, 5, 6, 6};
-    StartSource("cg 2 \"none.bmp\"\nend\n");
     Step();
-    g_drawParticles = nullptr;
-    EXPECT_EQ(calls, 2);
-    EXPECT_EQ(target, cdib[2]);
+    EXPECT_EQ(g_scenario->particleArea.left, 0);
     EXPECT_EQ(g_scenario->particleArea.right, 800);
+    EXPECT_EQ(g_scenario->particleArea.bottom, 600);
+    ASSERT_NE(cdib[2], nullptr);
+    EXPECT_EQ(cdib[2]->GetWidth(), 800);
 }
 
 TEST_F(StageLayersTest, FillOnLayerOneMakesAnIdenticalBackup)
