@@ -12,6 +12,7 @@
 #include "graphics/GlyphFont.h"
 #include "platform/headless/Dialogs.h"
 #include "platform/headless/TestGlyphs.h"
+#include "support/RawPixels.h"
 
 namespace {
 
@@ -23,26 +24,11 @@ constexpr const char* GUO = "\xB9\xFA";  // 国
 constexpr uint16_t GUO_CODE = 0xB9FA;
 constexpr const char* SPACE = "\xA1\xA1";  // full-width space
 
-uint32_t PixelAt(const CDib& dib, int x, int y) {
-    uint32_t v;
-    std::memcpy(&v, dib.GetPixelAddress(x, y), 4);
-    return v;
-}
-
 std::vector<uint32_t> AllPixels(const CDib& dib) {
     std::vector<uint32_t> out;
     for (int y = 0; y < dib.GetHeight(); ++y)
         for (int x = 0; x < dib.GetWidth(); ++x) out.push_back(PixelAt(dib, x, y));
     return out;
-}
-
-std::unique_ptr<CDib> MakeDib(int w, int h, uint32_t fill) {
-    auto dib = std::make_unique<CDib>();
-    dib->Create(nullptr, w, h);
-    // Written pixel by pixel: Fill takes 0xFFFFFFFF for its fill colour.
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) std::memcpy(dib->GetPixelAddress(x, y), &fill, 4);
-    return dib;
 }
 
 // A one-pixel glyph of the given 65-scale level, placed at the cell's
@@ -75,7 +61,7 @@ constexpr GlyphDrawKind ALL_KINDS[] = {GlyphDrawKind::Normal, GlyphDrawKind::Bol
                                        GlyphDrawKind::Alt};
 
 TEST_F(GlyphFontTest, FullWidthSpaceDrawsNothingAndReturnsHeight) {
-    auto dib = MakeDib(40, 40, 0x11223344);
+    auto dib = MakeRawDib(40, 40, 0x11223344);
     for (GlyphDrawKind kind : ALL_KINDS) {
         EXPECT_EQ(Draw(kind, dib.get(), 4, 4, SPACE, 0xFFFFFF), 24) << int(kind);
     }
@@ -100,7 +86,7 @@ class GlyphBlendTable : public GlyphFontTest, public ::testing::WithParamInterfa
 TEST_P(GlyphBlendTable, BlendsOnePixel) {
     const BlendCase& c = GetParam();
     platform::headless::SetTestGlyph(GUO_CODE, OnePixel(c.level65, font.GetAscent()));
-    auto dib = MakeDib(3, 3, c.before);
+    auto dib = MakeRawDib(3, 3, c.before);
     Draw(c.kind, dib.get(), 1, 1, GUO, c.colour);
     EXPECT_EQ(PixelAt(*dib, 1, 1), c.after);
     EXPECT_EQ(PixelAt(*dib, 0, 0), c.before);
@@ -150,7 +136,7 @@ TEST_F(GlyphFontTest, EveryLevelMatchesTheBlendStep) {
             uint32_t keep65 = (256 - 4 * level) & 255, keep17 = (256 - 16 * ((level + 2) / 4)) & 255;
             uint8_t lo = 0x40;  // colour 0x00C08040: B = 0x40, G = 0x80, R = 0xC0
             for (GlyphDrawKind kind : ALL_KINDS) {
-                auto dib = MakeDib(1, 1, before);
+                auto dib = MakeRawDib(1, 1, before);
                 Draw(kind, dib.get(), 0, 0, GUO, 0xC08040);
                 uint8_t got[4];
                 std::memcpy(got, dib->GetPixelAddress(0, 0), 4);
@@ -177,7 +163,7 @@ TEST_F(GlyphFontTest, PlacesTheBoxByOriginAndAscent) {
     // (x + 3, y + 18 - 5).
     ASSERT_EQ(font.GetAscent(), 18);
     platform::headless::SetTestGlyph(GUO_CODE, TestGlyph{2, 3, 3, 5, 24, 0, std::vector<uint8_t>(6, 64)});
-    auto dib = MakeDib(40, 40, 0);
+    auto dib = MakeRawDib(40, 40, 0);
     font.DrawChar(dib.get(), 10, 7, GUO, 0xFFFFFF);
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x) {
@@ -189,7 +175,7 @@ TEST_F(GlyphFontTest, PlacesTheBoxByOriginAndAscent) {
 TEST_F(GlyphFontTest, LevelsFollowRowsAndColumns) {
     // Row i of the glyph goes to the box's row + i, column j to column + j.
     platform::headless::SetTestGlyph(GUO_CODE, TestGlyph{3, 2, 0, font.GetAscent(), 24, 0, {64, 32, 0, 0, 16, 64}});
-    auto dib = MakeDib(3, 2, 0);
+    auto dib = MakeRawDib(3, 2, 0);
     font.DrawChar(dib.get(), 0, 0, GUO, 0xFFFFFF);
     const uint32_t want[6] = {0xFEFEFEFE, 0x7E7E7E7E, 0, 0, 0x3E3E3E3E, 0xFEFEFEFE};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(PixelAt(*dib, i % 3, i / 3), want[i]) << i;
@@ -208,7 +194,7 @@ class GlyphAdvanceTable : public GlyphFontTest, public ::testing::WithParamInter
 TEST_P(GlyphAdvanceTable, Returns) {
     const AdvanceCase& c = GetParam();
     font.CreateFont(c.height, c.vertical);
-    auto dib = MakeDib(64, 64, 0);
+    auto dib = MakeRawDib(64, 64, 0);
     EXPECT_EQ(font.DrawChar(dib.get(), 0, 0, c.text, 0xFFFFFF), c.normal);
     EXPECT_EQ(font.DrawCharAlt(dib.get(), 0, 0, c.text, 0xFFFFFF), c.normal);
     EXPECT_EQ(font.DrawCharBold(dib.get(), 0, 0, c.text, 0xFFFFFF), c.bold);
@@ -226,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GlyphFontTest, CharacterCodes) {
-    auto dib = MakeDib(64, 64, 0);
+    auto dib = MakeRawDib(64, 64, 0);
     const std::pair<const char*, uint16_t> cases[] = {
         {"A", 0x41}, {"\x80", 0x80}, {"\xFF", 0xFF}, {"\x81\x40", 0x8140}, {"\xFE\xFE", 0xFEFE},
         {"\xB9\xFA", GUO_CODE}, {"\xB9", 0xB900},  // a lead byte before the terminator
@@ -240,7 +226,7 @@ TEST_F(GlyphFontTest, CharacterCodes) {
 }
 
 TEST_F(GlyphFontTest, DrawLogRecordsEachCharacter) {
-    auto dib = MakeDib(64, 64, 0);
+    auto dib = MakeRawDib(64, 64, 0);
     font.DrawChar(dib.get(), 3, 4, GUO, 0x123456);
     font.DrawCharBold(dib.get(), -2, 70, "a", 0);
     font.CreateFont(22, 1);
@@ -254,7 +240,7 @@ TEST_F(GlyphFontTest, DrawLogRecordsEachCharacter) {
 }
 
 TEST_F(GlyphFontTest, DrawCharAltDrawsTheSamePixels) {
-    auto a = MakeDib(30, 30, 0x40506070), b = MakeDib(30, 30, 0x40506070);
+    auto a = MakeRawDib(30, 30, 0x40506070), b = MakeRawDib(30, 30, 0x40506070);
     platform::headless::SetTestGlyph(GUO_CODE, TestGlyph{4, 2, 1, 10, 24, 0, {1, 20, 40, 64, 63, 33, 2, 0}});
     EXPECT_EQ(font.DrawChar(a.get(), 5, 0, GUO, 0xA0B0C0), font.DrawCharAlt(b.get(), 5, 0, GUO, 0xA0B0C0));
     EXPECT_EQ(AllPixels(*a), AllPixels(*b));
@@ -263,7 +249,7 @@ TEST_F(GlyphFontTest, DrawCharAltDrawsTheSamePixels) {
 TEST_F(GlyphFontTest, MissingCharacterDrawsNothingAndAdvancesByTheCell) {
     constexpr uint16_t LACKING = 0xD7FA;
     platform::headless::SetTestGlyphMissing(LACKING);
-    auto dib = MakeDib(60, 30, 0);
+    auto dib = MakeRawDib(60, 30, 0);
     font.DrawChar(dib.get(), 0, 0, GUO, 0xFFFFFF);  // a glyph first: nothing of it may be drawn again
     auto before = AllPixels(*dib);
     for (GlyphDrawKind kind : ALL_KINDS)
@@ -277,7 +263,7 @@ TEST_F(GlyphFontTest, MissingCharacterDrawsNothingAndAdvancesByTheCell) {
 TEST_F(GlyphFontTest, NoPictureOrTextIsHarmless) {
     EXPECT_EQ(font.DrawChar(nullptr, 0, 0, GUO, 0xFFFFFF), 24);
     EXPECT_EQ(font.DrawCharBold(nullptr, 0, 0, GUO, 0xFFFFFF), 24);
-    EXPECT_EQ(font.DrawChar(MakeDib(1, 1, 0).get(), 0, 0, nullptr, 0xFFFFFF), 0);
+    EXPECT_EQ(font.DrawChar(MakeRawDib(1, 1, 0).get(), 0, 0, nullptr, 0xFFFFFF), 0);
     CDib empty;  // no pixels
     EXPECT_EQ(font.DrawChar(&empty, 0, 0, GUO, 0xFFFFFF), 24);
 }
@@ -299,10 +285,10 @@ TEST_P(GlyphClipTable, MatchesTheUnclippedDrawing) {
     platform::headless::SetTestGlyph(GUO_CODE, g);
     const ClipCase& c = GetParam();
     for (GlyphDrawKind kind : ALL_KINDS) {
-        auto dib = MakeDib(W, H, 0x20304050);
+        auto dib = MakeRawDib(W, H, 0x20304050);
         Draw(kind, dib.get(), c.x, c.y, GUO, 0xFFEEDD);
         bool nearby = c.x > -MARGIN && c.x < W + MARGIN && c.y > -MARGIN && c.y < H + MARGIN;
-        auto big = MakeDib(W + 2 * MARGIN, H + 2 * MARGIN, 0x20304050);
+        auto big = MakeRawDib(W + 2 * MARGIN, H + 2 * MARGIN, 0x20304050);
         if (nearby) Draw(kind, big.get(), c.x + MARGIN, c.y + MARGIN, GUO, 0xFFEEDD);
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x)
@@ -354,7 +340,7 @@ TEST_F(GlyphFontTest, FailedCreateFontIsReportedAndDrawsNothing) {
     EXPECT_EQ(boxes[0].text, "[5]");
     EXPECT_FALSE(font.HasFont());
     EXPECT_EQ(font.GetHeight(), 22);
-    auto dib = MakeDib(30, 30, 0);
+    auto dib = MakeRawDib(30, 30, 0);
     EXPECT_EQ(font.DrawChar(dib.get(), 0, 0, GUO, 0xFFFFFF), 22);
     EXPECT_EQ(font.DrawChar(dib.get(), 0, 0, "A", 0xFFFFFF), 11);
     EXPECT_EQ(font.DrawCharBold(dib.get(), 0, 0, "A", 0xFFFFFF), 22);

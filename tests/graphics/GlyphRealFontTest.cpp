@@ -12,24 +12,11 @@
 #include "platform/Text.h"
 #include "platform/headless/Dialogs.h"
 #include "tools/fixtures/PngWriter.h"
+#include "support/RawPixels.h"
 
 namespace {
 
 constexpr uint32_t BACKGROUND = 0xFF283848;
-
-std::unique_ptr<CDib> MakeDib(int w, int h, uint32_t fill) {
-    auto dib = std::make_unique<CDib>();
-    dib->Create(nullptr, w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) std::memcpy(dib->GetPixelAddress(x, y), &fill, 4);
-    return dib;
-}
-
-uint32_t PixelAt(const CDib& dib, int x, int y) {
-    uint32_t v;
-    std::memcpy(&v, dib.GetPixelAddress(x, y), 4);
-    return v;
-}
 
 class GlyphRealFontTest : public ::testing::Test {
 protected:
@@ -80,7 +67,7 @@ protected:
 };
 
 TEST_F(GlyphRealFontTest, IdeographsAdvanceTheHeightAndLatinHalf) {
-    auto dib = MakeDib(200, 40, BACKGROUND);
+    auto dib = MakeRawDib(200, 40, BACKGROUND);
     EXPECT_EQ(DrawLine(dib.get(), 0, 0, "国汉字。，", 0xFFFFFF, false), 5 * 24);
     EXPECT_EQ(DrawLine(dib.get(), 0, 0, "Tovaline", 0xFFFFFF, false), 8 * 12);
     EXPECT_EQ(DrawLine(dib.get(), 0, 0, "“引号”——", 0xFFFFFF, false), 6 * 24);
@@ -97,7 +84,7 @@ TEST_F(GlyphRealFontTest, IdeographsAdvanceTheHeightAndLatinHalf) {
 TEST_F(GlyphRealFontTest, VerticalFontDrawsTurnedGlyphs) {
     constexpr int AT = 10, SIZE = 48;
     for (const char* letter : {"A", "g", "R"}) {
-        auto across = MakeDib(SIZE, SIZE, BACKGROUND), down = MakeDib(SIZE, SIZE, BACKGROUND);
+        auto across = MakeRawDib(SIZE, SIZE, BACKGROUND), down = MakeRawDib(SIZE, SIZE, BACKGROUND);
         font.CreateFont(24, 0);
         font.DrawChar(across.get(), AT, AT, letter, 0xFFFFFF);
         font.CreateFont(24, 1);
@@ -119,7 +106,7 @@ TEST_F(GlyphRealFontTest, VerticalFontDrawsTurnedGlyphs) {
 
 TEST_F(GlyphRealFontTest, SamplePicture) {
     constexpr int W = 800, H = 420;
-    auto dib = MakeDib(W, H, BACKGROUND);
+    auto dib = MakeRawDib(W, H, BACKGROUND);
     DrawLine(dib.get(), 20, 16, "“你好，世界！”这是一段测试文字——用于检查字形。", 0xFFFFFF, true);
     DrawLine(dib.get(), 20, 52, "Tovaline 2.0：ABCxyz 0123（括号）《书名》……", 0xFFE080, true);
     DrawLine(dib.get(), 20, 88, "春眠不觉晓，处处闻啼鸟。夜来风雨声，花落知多少。", 0xA0D0FF, false);
