@@ -377,6 +377,15 @@ HWND FindWindow(const char* className, const char* caption) {
     return nullptr;
 }
 
+bool SetWindowText(HWND hwnd, const char* text) {
+    if (!IsLiveWindow(hwnd)) return false;
+    hwnd->caption = text != nullptr ? text : "";
+    Ops().setCaption(hwnd);
+    return true;
+}
+
+std::string GetWindowText(HWND hwnd) { return IsLiveWindow(hwnd) ? hwnd->caption : std::string(); }
+
 bool SetForegroundWindow(HWND hwnd) {
     if (!IsLiveWindow(hwnd)) return false;
     Ops().raise(hwnd);

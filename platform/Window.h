@@ -27,6 +27,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -285,6 +286,9 @@ bool IsWindow(HWND hwnd);
 // The window of this class and caption, or null (either may be null to
 // match any).
 HWND FindWindow(const char* className, const char* caption);
+// The caption (GBK bytes, as the game keeps its strings).
+bool SetWindowText(HWND hwnd, const char* text);
+std::string GetWindowText(HWND hwnd);
 bool SetForegroundWindow(HWND hwnd);
 bool ShowWindow(HWND hwnd, int command);
 // Sends WM_PAINT at once when the update rectangle is not empty.

@@ -85,6 +85,7 @@ struct WindowBackendOps {
     void (*setFullScreen)(CWindowImpl* window, bool on);
     void (*screenSize)(int* width, int* height);
     int (*captionHeight)();                      // of a captioned window
+    void (*setCaption)(CWindowImpl* window);     // window->caption changed
 };
 
 namespace headless {

@@ -9,8 +9,8 @@
 
 namespace {
 
-// The caption text of the last SetSceneCaption.  The window layer has no
-// caption setter yet, so the text stays here for whoever shows it.
+// The caption text of the last SetSceneCaption, kept for the tests (they
+// may run the scenes without a window).
 char g_sceneCaption[SCENE_CAPTION_SIZE] = "";
 
 CDib* ReplaceSlot(int slot)
@@ -74,9 +74,10 @@ void InvalidateScreen(platform::HWND window)
     if (window != nullptr) platform::InvalidateRect(window, nullptr, false);
 }
 
-void SetSceneCaption(platform::HWND /*window*/, const char* text)
+void SetSceneCaption(platform::HWND window, const char* text)
 {
     std::snprintf(g_sceneCaption, sizeof g_sceneCaption, "%s", text != nullptr ? text : "");
+    if (window != nullptr) platform::SetWindowText(window, g_sceneCaption);
 }
 
 const char* TestSceneCaption() { return g_sceneCaption; }

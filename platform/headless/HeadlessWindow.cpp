@@ -108,8 +108,12 @@ void ScreenSize(int* width, int* height) {
 
 int CaptionHeight() { return HEADLESS_CAPTION_HEIGHT; }
 
+// The caption lives in the window record, where GetWindowText reads it.
+void SetCaption(CWindowImpl*) {}
+
 const WindowBackendOps OPS = {CreateNative, DestroyNative, ShowNative, ApplyStyle, Present, PumpEvents,
-                              WarpCursor,   Raise,         SetFullScreen, ScreenSize, CaptionHeight};
+                              WarpCursor,   Raise,         SetFullScreen, ScreenSize, CaptionHeight,
+                              SetCaption};
 
 }  // namespace
 

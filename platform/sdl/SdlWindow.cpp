@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "platform/InputQueue.h"
+#include "platform/Text.h"
 #include "platform/WindowCore.h"
 #include "platform/sdl/SdlKeys.h"
 
@@ -284,8 +285,15 @@ void ScreenSize(int* width, int* height) {
 
 int CaptionHeight() { return g_captionHeight; }
 
+// Captions are the game's GBK strings; the window manager takes UTF-8.
+void SetCaption(CWindowImpl* window) {
+    auto* n = static_cast<Native*>(window->native);
+    if (n != nullptr && n->window != nullptr) SDL_SetWindowTitle(n->window, GbkToUtf8(window->caption).c_str());
+}
+
 const WindowBackendOps OPS = {CreateNative, DestroyNative, ShowNative, ApplyStyle, Present, PumpEvents,
-                              WarpCursor,   Raise,         SetFullScreen, ScreenSize, CaptionHeight};
+                              WarpCursor,   Raise,         SetFullScreen, ScreenSize, CaptionHeight,
+                              SetCaption};
 
 }  // namespace
 

@@ -96,6 +96,18 @@ LRESULT RefusingProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) 
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
+TEST_F(WindowTest, CaptionIsSetAndReadBack) {
+    EXPECT_EQ(GetWindowText(hwnd), "Caption");
+    EXPECT_TRUE(SetWindowText(hwnd, "12:34"));
+    EXPECT_EQ(GetWindowText(hwnd), "12:34");
+    EXPECT_TRUE(SetWindowText(hwnd, nullptr));
+    EXPECT_EQ(GetWindowText(hwnd), "");
+    DestroyWindow(hwnd);
+    EXPECT_FALSE(SetWindowText(hwnd, "gone"));
+    EXPECT_EQ(GetWindowText(hwnd), "");
+    hwnd = nullptr;
+}
+
 TEST_F(WindowTest, CreateAnsweringMinusOneFailsTheCreation) {
     WNDCLASS wc{};
     wc.proc = RefusingProc;
