@@ -453,6 +453,141 @@ void PaintConfigParts(CCanvas& c)
     c.CentredText(210, 113, 90, 16, "试听", 12, 0x302010);
 }
 
+// ---- extras: gallery, scene replay, music room; the back-log ----
+
+void PaintScreenBase(CCanvas& c, const char* caption, uint32_t top, uint32_t bottom);
+
+// The three extras share a row of tabs and the back button.
+struct ExtrasTab {
+    int x, y, w, h;
+    const char* label;
+};
+constexpr ExtrasTab EXTRAS_TABS[4] = {
+    {59, 545, 129, 19, "画廊"}, {205, 545, 162, 19, "场景回想"}, {391, 545, 158, 19, "音乐鉴赏"}, {715, 565, 78, 23, "返回"},
+};
+
+void LitTab(CCanvas& c, int x, int y, int w, int h, const char* label)
+{
+    c.Panel(x, y, w, h, 6, 0xF0E8C870u, 0xFFFFF0C0u);
+    c.CentredText(x, y, w, h, label, 16, 0x302010);
+}
+
+void PaintExtrasBase(CCanvas& c, const char* caption)
+{
+    PaintScreenBase(c, caption, 0xFF101830u, 0xFF303858u);
+    for (const ExtrasTab& tab : EXTRAS_TABS) {
+        c.Panel(tab.x, tab.y, tab.w, tab.h, 6, 0xE0182244u, PANEL_BORDER);
+        c.CentredText(tab.x, tab.y, tab.w, tab.h, tab.label, 16, PALE);
+    }
+}
+
+void PaintGalleryBase(CCanvas& c, int page)
+{
+    PaintExtrasBase(c, page == 1 ? "画廊  1" : "画廊  2");
+    for (int n = 0; n < 2; ++n) {
+        const int x = n ? 727 : 694;
+        c.Panel(x, 95, 18, 18, 4, 0xE0182244u, PANEL_BORDER);
+        c.CentredText(x, 95, 18, 18, std::string(1, static_cast<char>('1' + n)), 14, PALE);
+    }
+    for (int t = 0; t < 12; ++t) {
+        const int x = 171 * (t % 4) + 83, y = 130 * (t / 4) + 128;
+        c.FillRect(x, y, 160, 120, 0xFF182038u);
+        c.FrameRect(x, y, 160, 120, 0xFF404870u);
+        c.CentredText(x, y, 160, 120, "？", 40, 0x404870);
+    }
+}
+
+void PaintGallerySheet(CCanvas& c)
+{
+    c.FrameRect(0, 0, 166, 126, 0xFFF0D890u, 3);
+    for (int n = 0; n < 2; ++n) LitTab(c, n * 18, 130, 18, 18, n ? "2" : "1");
+    LitTab(c, 167, 19, 162, 19, "场景回想");
+    LitTab(c, 167, 38, 158, 19, "音乐鉴赏");
+    LitTab(c, 167, 58, 78, 23, "返回");
+    LitTab(c, 295, 0, 129, 19, "画廊");
+    c.Glow(284, 69, 36, 0xC0FFF0C0u);
+}
+
+void PaintMusicBase(CCanvas& c)
+{
+    PaintExtrasBase(c, "音乐鉴赏");
+    c.Panel(60, 80, 360, 450, 14, 0xC0141C3Cu, 0x806070A0u);
+    for (int i = 0; i < 8; ++i) {
+        char label[32];
+        std::snprintf(label, sizeof label, "第 %d 首", i + 1);
+        c.Text(84, 96 + 56 * i, label, 22, 0xA0A8C8, DARK_OUTLINE);
+    }
+}
+
+void PaintMusicSheet(CCanvas& c)
+{
+    LitTab(c, 0, 0, 129, 19, "画廊");
+    LitTab(c, 0, 19, 162, 19, "场景回想");
+    LitTab(c, 0, 58, 78, 23, "返回");
+    c.Glow(117, 69, 36, 0xC0FFF0C0u);
+    LitTab(c, 158, 38, 158, 19, "音乐鉴赏");
+    const struct {
+        int x, y;
+        const char* label;
+    } buttons[] = {{330, 0, "上一首"}, {398, 0, "停止"}, {466, 0, "下一首"}, {534, 0, "播放"}, {534, 35, "播放"}};
+    for (const auto& b : buttons) {
+        const bool plain = b.y == 35;
+        c.Panel(b.x, b.y, 68, 35, 8, plain ? 0xE0182244u : 0xF0E8C870u, plain ? PANEL_BORDER : 0xFFFFF0C0u);
+        c.CentredText(b.x, b.y, 68, 35, b.label, 16, plain ? PALE : 0x302010);
+    }
+}
+
+void PaintSceneBase(CCanvas& c)
+{
+    PaintExtrasBase(c, "场景回想");
+    for (int i = 0; i < 16; ++i) {
+        const int x = 173 * (i % 4) + 69, y = 117 * (i / 4) + 76;
+        c.FillRect(x, y, 145, 110, 0xFF182038u);
+        c.FrameRect(x, y, 145, 110, 0xFF404870u);
+        c.CentredText(x, y, 145, 110, "？", 36, 0x404870);
+    }
+}
+
+void PaintSceneSheet(CCanvas& c)
+{
+    c.FrameRect(330, 0, 151, 116, 0xFFF0D890u, 3);
+    LitTab(c, 0, 0, 129, 19, "画廊");
+    LitTab(c, 0, 38, 158, 19, "音乐鉴赏");
+    LitTab(c, 0, 58, 78, 23, "返回");
+    c.Glow(117, 69, 36, 0xC0FFF0C0u);
+    LitTab(c, 162, 19, 162, 19, "场景回想");
+}
+
+void PaintBacklogBase(CCanvas& c)
+{
+    c.Fill(0xC0080C18u);
+    c.FillRect(760, 390, 38, 180, 0xC0182244u);
+    for (int k = 0; k < 4; ++k) c.FillRect(40, 150 * k + 146, 700, 1, 0x806070A0u);
+}
+
+void PaintBacklogParts(CCanvas& c)
+{
+    auto arrow = [&c](int x, int y, int h, bool up, bool doubled) {
+        for (int r = 0; r < 7; ++r) {
+            const int row = up ? y + 4 + r : y + h - 5 - r;
+            c.FillRect(x + 9 - r, row, 2 * r + 1, 1, 0xFFE8C870u);
+            if (doubled) c.FillRect(x + 9 - r, up ? row + 12 : row - 12, 2 * r + 1, 1, 0xFFE8C870u);
+        }
+    };
+    arrow(0, 0, 37, true, true);
+    arrow(0, 37, 20, true, false);
+    arrow(0, 57, 20, false, false);
+    arrow(0, 77, 37, false, true);
+    c.Line(21, 2, 31, 12, 0xFFF0F0F0u);  // close
+    c.Line(31, 2, 21, 12, 0xFFF0F0F0u);
+    for (int look = 0; look < 2; ++look) {  // the voice icon, plain and lit
+        const int y = look ? 38 : 14;
+        const uint32_t ink = look ? 0xFFFFE8A0u : 0xFFA0B0D0u;
+        c.FillRect(24, y + 8, 6, 8, ink);
+        for (int k = 0; k < 8; ++k) c.FillRect(30 + k, y + 8 - k, 1, 8 + 2 * k, ink);
+    }
+}
+
 // ---- generic screen bases and part sheets ----
 
 void PaintScreenBase(CCanvas& c, const char* caption, uint32_t top, uint32_t bottom)
@@ -568,20 +703,20 @@ const Picture PICTURES[] = {
     {"s_sam.bmp", 500, 1500, 32, [](CCanvas& c) { PaintThumbnails(c, 100, 75, 5, 100); }},
     {"config_base.bmp", W, H, 32, PaintConfigBase},
     {"config_p.bmp", 493, 141, 32, PaintConfigParts},
-    {"backlog_base.bmp", W, H, 32, [](CCanvas& c) { PaintScreenBase(c, "回想", 0xFF0C1020u, 0xFF202840u); }},
-    {"backlog_p.bmp", 200, 120, 32, PaintPartsSheet},
-    {"cg_base01.bmp", W, H, 32, [](CCanvas& c) { PaintScreenBase(c, "画廊  1", 0xFF101830u, 0xFF303858u); }},
-    {"cg_base02.bmp", W, H, 32, [](CCanvas& c) { PaintScreenBase(c, "画廊  2", 0xFF101830u, 0xFF303858u); }},
-    {"cg_p.bmp", 400, 200, 32, PaintPartsSheet},
-    {"sam_cg01.bmp", 580, 330, 32, [](CCanvas& c) { PaintThumbnails(c, 145, 110, 4, 12); }},
-    {"sam_cg02.bmp", 580, 330, 32, [](CCanvas& c) { PaintThumbnails(c, 145, 110, 4, 12); }},
-    {"music_base.bmp", W, H, 32, [](CCanvas& c) { PaintScreenBase(c, "音乐鉴赏", 0xFF181028u, 0xFF383050u); }},
-    {"music_p.bmp", 320, 100, 32, PaintPartsSheet},
+    {"backlog_base.bmp", W, H, 32, PaintBacklogBase},
+    {"backlog_p.bmp", 51, 114, 32, PaintBacklogParts},
+    {"cg_base01.bmp", W, H, 32, [](CCanvas& c) { PaintGalleryBase(c, 1); }},
+    {"cg_base02.bmp", W, H, 32, [](CCanvas& c) { PaintGalleryBase(c, 2); }},
+    {"cg_p.bmp", 424, 148, 32, PaintGallerySheet},
+    {"sam_cg01.bmp", 640, 360, 32, [](CCanvas& c) { PaintThumbnails(c, 160, 120, 4, 12); }},
+    {"sam_cg02.bmp", 640, 360, 32, [](CCanvas& c) { PaintThumbnails(c, 160, 120, 4, 12); }},
+    {"music_base.bmp", W, H, 32, PaintMusicBase},
+    {"music_p.bmp", 602, 70, 32, PaintMusicSheet},
     {"music_p2.bmp", 330, 448, 32, [](CCanvas& c) { PaintTracks(c, false); }},
     {"music_p3.bmp", 330, 448, 32, [](CCanvas& c) { PaintTracks(c, true); }},
-    {"scene_base.bmp", W, H, 32, [](CCanvas& c) { PaintScreenBase(c, "场景回想", 0xFF101828u, 0xFF283848u); }},
-    {"scene_p.bmp", 500, 200, 32, PaintPartsSheet},
-    {"sam_scene01.bmp", 580, 550, 32, [](CCanvas& c) { PaintThumbnails(c, 145, 110, 4, 20); }},
+    {"scene_base.bmp", W, H, 32, PaintSceneBase},
+    {"scene_p.bmp", 481, 116, 32, PaintSceneSheet},
+    {"sam_scene01.bmp", 580, 440, 32, [](CCanvas& c) { PaintThumbnails(c, 145, 110, 4, 16); }},
     {"s_r_base.bmp", W, H, 24, [](CCanvas& c) { c.VerticalGradient(0, 0, W, H, NIGHT_TOP, NIGHT_BOTTOM); StarField(c, 300, 600, 21); }},
     {"s_r_base01.bmp", W, 300, 32, [](CCanvas& c) { c.VerticalGradient(0, 0, W, 300, 0xFF0A1030u, 0x000A1030u); }},
     {"s_r_base02.bmp", W, H, 24, [](CCanvas& c) { PaintAnnouncement(c, "感谢游玩", NIGHT_TOP, NIGHT_BOTTOM); }},
