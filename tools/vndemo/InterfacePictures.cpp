@@ -25,7 +25,6 @@ constexpr uint32_t INK = 0x30344Au;
 constexpr uint32_t DARK_OUTLINE = 0x101428u;
 constexpr uint32_t PANEL_FILL = 0xD0182244u;
 constexpr uint32_t PANEL_BORDER = 0xFFB8A060u;
-constexpr uint32_t HIGHLIGHT_FILL = 0x90E8C870u;
 
 uint32_t Hash(uint32_t x, uint32_t y)
 {
@@ -588,7 +587,43 @@ void PaintBacklogParts(CCanvas& c)
     }
 }
 
-// ---- generic screen bases and part sheets ----
+// ---- numbered eye-catch and character select ----
+
+// The parts of a numbered eye-catch: growing lines, a border strip and
+// three panels around a scrolling strip of a background.
+void PaintEyecatchSheet(CCanvas& c, int number)
+{
+    c.FillRect(0, 0, 800, 2, 0xFFFFFFFFu);
+    c.FillRect(0, 2, 562, 2, 0xFFE8C870u);
+    c.FillRect(0, 4, 6, 315, 0xFFE8C870u);
+    c.FillRect(6, 4, 6, 290, 0xFF8090C0u);
+    c.VerticalGradient(12, 4, 5, 536, 0xFFE8C870u, 0xFF8090C0u);
+    c.Panel(17, 4, 232, 230, 16, 0xF0182244u, PANEL_BORDER);
+    char text[32];
+    std::snprintf(text, sizeof text, "第 %d 夜", number);
+    c.CentredText(17, 60, 232, 60, text, 40, 0xF8F0D0, DARK_OUTLINE);
+    c.HorizontalGradient(249, 4, 420, 32, 0xF0E8C870u, 0x40E8C870u);
+    c.Text(260, 8, "星夜回廊", 24, 0x302010);
+    c.HorizontalGradient(249, 36, 260, 30, 0xE0283868u, 0x20283868u);
+    c.Text(260, 41, "流星之夜", 20, PALE);
+    c.Panel(249, 66, 222, 172, 14, 0xE0141C3Cu, PANEL_BORDER);
+    c.CentredText(249, 66, 222, 172, "待续", 36, PALE, DARK_OUTLINE);
+}
+
+void PaintCharacterSelectSheet(CCanvas& c)
+{
+    for (int i = 0; i < 2; ++i) {
+        for (int look = 0; look < 2; ++look) {
+            const int x = i * 370, y = look * 484;
+            c.Panel(x + 4, y + 4, 362, 476, 20, look ? 0xC0E8C870u : 0x80E8C870u, 0xFFFFF0C0u);
+            c.CentredText(x, y + 400, 370, 60, i ? "角色 二" : "角色 一", 32, 0xFFFFFF, DARK_OUTLINE);
+        }
+    }
+    c.Panel(0, 968, 60, 31, 8, 0xF0E8C870u, 0xFFFFF0C0u);
+    c.CentredText(0, 968, 60, 31, "返回", 18, 0x302010);
+}
+
+// ---- screen bases, digits, thumbnails, tracks, credits, cards ----
 
 void PaintScreenBase(CCanvas& c, const char* caption, uint32_t top, uint32_t bottom)
 {
@@ -597,15 +632,6 @@ void PaintScreenBase(CCanvas& c, const char* caption, uint32_t top, uint32_t bot
     c.FillRect(0, 52, W, 2, GOLD);
     c.Text(28, 14, caption, 28, 0xF8F0D0, DARK_OUTLINE);
     c.FrameRect(10, 62, W - 20, H - 72, 0x80B8A060u);
-}
-
-// A sheet of parts whose cells are laid out by the screens: a highlight
-// tone over the whole sheet, so that any cell cut from it reads as a lit
-// part, with a pale rule every 24 rows.
-void PaintPartsSheet(CCanvas& c)
-{
-    c.VerticalGradient(0, 0, c.Width(), c.Height(), HIGHLIGHT_FILL, 0x70C8A040u);
-    for (int y = 0; y < c.Height(); y += 24) c.FillRect(0, y, c.Width(), 1, 0xC0FFF0C0u);
 }
 
 void PaintDigits(CCanvas& c, uint32_t colour)
@@ -722,11 +748,12 @@ const Picture PICTURES[] = {
     {"s_r_base02.bmp", W, H, 24, [](CCanvas& c) { PaintAnnouncement(c, "感谢游玩", NIGHT_TOP, NIGHT_BOTTOM); }},
     {"s_r_font01.bmp", 600, 3500, 32, PaintCredits},
     {"charsel_base.bmp", W, H, 24, [](CCanvas& c) { PaintScreenBase(c, "选择人物", 0xFF101828u, 0xFF283848u); }},
-    {"charsel_p.bmp", 740, 999, 32, PaintPartsSheet},
+    {"charsel_p.bmp", 740, 999, 32, PaintCharacterSelectSheet},
     {"eye_base.bmp", W, H, 24, [](CCanvas& c) { PaintAnnouncement(c, "", 0xFFFFFFFFu, 0xFFE0E8F8u); }},
     {"eye_p.bmp", 400, 220, 32, [](CCanvas& c) { c.Panel(0, 0, 390, 216, 20, PANEL_FILL, PANEL_BORDER); c.CentredText(0, 0, 390, 216, "星夜回廊", 40, PALE); }},
-    {"EYE_P01.bmp", W, H, 32, PaintPartsSheet},
-    {"EYE_P02.bmp", W, H, 32, PaintPartsSheet},
+    {"EYE_P01.bmp", 800, 540, 32, [](CCanvas& c) { PaintEyecatchSheet(c, 1); }},
+    {"EYE_P02.bmp", 800, 540, 32, [](CCanvas& c) { PaintEyecatchSheet(c, 2); }},
+    {"EYE_P03.bmp", 800, 540, 32, [](CCanvas& c) { PaintEyecatchSheet(c, 3); }},
     {"ann_base.bmp", W, H, 24, [](CCanvas& c) { PaintAnnouncement(c, "星 夜 回 廊", NIGHT_TOP, NIGHT_BOTTOM); }},
     {"ann_base02.bmp", W, H, 24, [](CCanvas& c) { PaintAnnouncement(c, "", 0xFF202848u, 0xFF605888u); }},
     {"ann_base03.bmp", W, H, 24, [](CCanvas& c) { PaintAnnouncement(c, "", 0xFF403868u, 0xFFA080A8u); }},
