@@ -198,4 +198,18 @@ TEST_F(FlashTest, ShotHalfWay)
              screen->GetPitch() / 4);
 }
 
+// Every effect number the last transition may have left, and numbers
+// beyond the table: each flash runs its halves and ends on the scene.
+TEST_F(FlashTest, EveryEffectNumber)
+{
+    for (int effect = 0; effect < 256; effect += (effect < 80 ? 1 : 17)) {
+        g_scenario->modeKind = static_cast<uint8_t>(effect);
+        g_scenario->phase = 0;
+        StartFlash(effect % 4, 1, 30);
+        RunFlash(7);
+        EXPECT_EQ(g_app->mode, MODE_SCRIPT) << effect;
+        EXPECT_EQ(Centre() & 0xFFFFFF, SCENE) << effect;
+    }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // The screen shake: what OP_SHAKE stores and starts, and the offsets that
 // GetShakeOffset gives the painting per type, time and row.
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 #include "platform/headless/Clock.h"
@@ -292,6 +293,24 @@ TEST_F(ShakePaintTest, OnePeriodThenAtRest)
     EXPECT_EQ(g_scenario->shakeActive, 0);
     driver.RunFrames(2);
     EXPECT_EQ(Shift(false), 0);
+}
+
+// Records of any type, amplitude and period, asked at any time and row:
+// the offset never exceeds the amplitude.
+TEST_F(ShakeTest, RandomRecordsStayWithinTheAmplitude)
+{
+    std::srand(1234);
+    for (int i = 0; i < 3000; ++i) {
+        const uint8_t type = static_cast<uint8_t>(std::rand() % 14);
+        const int16_t amplitude = static_cast<int16_t>(std::rand() % 65536 - 32768);
+        const uint32_t period = i % 3 == 0 ? static_cast<uint32_t>(std::rand()) * 2654435761u : std::rand() % 2000;
+        Arm(type, static_cast<uint8_t>(std::rand() % 2), amplitude, period, std::rand() % 3);
+        hl::AdvanceClock(static_cast<uint32_t>(std::rand()) % 5000);
+        for (int k = 0; k < 3; ++k) {
+            const int d = g_scenario->GetShakeOffset(std::rand() % 600);
+            EXPECT_LE(std::abs(d), std::abs(int{amplitude})) << i;
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the start to the target along a quarter sine and is stretched over the
 // screen; rectangles outside the backup are cut to it; at the end the
 // composed scene becomes the backup and the scene.
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -275,6 +276,28 @@ TEST_F(ZoomTest, ShotHalfWay)
     const CDib* screen = cdib[CDIB_SCREEN];
     WritePng(std::string(folder) + "/zoom.png", reinterpret_cast<const uint32_t*>(screen->GetBits()), 800, 600,
              screen->GetPitch() / 4);
+}
+
+// Any rectangles and durations over backups of odd sizes: no fault, and a
+// pan without the hold flag ends once its time has passed.
+TEST_F(ZoomTest, RandomOperandsOverOddBackups)
+{
+    std::srand(99);
+    const int sizes[][2] = {{800, 600}, {1, 1}, {0, 0}, {1000, 20}, {3, 900}};
+    for (int i = 0; i < 150; ++i) {
+        const auto* size = sizes[i % 5];
+        delete cdib[CDIB_BACKUP];
+        cdib[CDIB_BACKUP] = NewPicture(size[0], size[1], TOP_LEFT);
+        const auto r = [] { return std::rand() % 65536 - 32768; };
+        const auto small = [] { return std::rand() % 1700 - 450; };
+        const Rect4 from = i % 2 ? Rect4{r(), r(), r(), r()} : Rect4{small(), small(), small(), small()};
+        const Rect4 to = i % 3 ? Rect4{r(), r(), r(), r()} : Rect4{small(), small(), small(), small()};
+        const int32_t duration = std::rand() % 400 - 100;
+        StartZoom(from, to, duration);
+        const int frames = RunZoom(13, 200);
+        EXPECT_LE(frames, 2 + std::max(duration, 0) / 13 + 2) << i;
+        EXPECT_EQ(g_app->mode, MODE_SCRIPT);
+    }
 }
 
 }  // namespace
