@@ -2,9 +2,9 @@
 // bytes B, G, R, A, rows top-down, pitch = width x 4) with every blit.
 //
 // CPixelBuffer is abstract.  Two classes derive from it and differ only in
-// the five row blits (keyed copy, copy, alpha copy, blend, alpha blend):
-// CPixelBufferC, plain code for any processor, and CPixelBufferMMX, the
-// vector kernels chosen on x86.  The warps, rotations and the offset map
+// the kernels of the five row blits (keyed copy, copy, alpha copy, blend,
+// alpha blend): CPixelBufferC, plain code for any processor, and
+// CPixelBufferMMX, the vector kernels chosen on x86.  The warps, rotations and the offset map
 // are shared.  A picture picks its class once, from GetCpuLevel.
 //
 // Every blit runs rows from top to bottom and pixels from left to right,
@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "graphics/BlitKernels.h"
 #include "graphics/Geometry.h"
 
 class CDib;
@@ -222,11 +223,11 @@ protected:
                  int mode, uint32_t dstFactor, uint32_t srcFactor);
 };
 
-// The plain pixel buffer.
-class CPixelBufferC : public CPixelBuffer {
+// A pixel buffer whose five row blits run through one kernel set; the two
+// variants below differ in nothing else.
+template <const BlitKernelSet& KERNELS>
+class CPixelBufferWithKernels : public CPixelBuffer {
 public:
-    CPixelBufferC() = default;
-    ~CPixelBufferC() override;
     int BltKeyed(const CDib* src, int x, int y, const RECT* srcRect, const SIZE* dstSize, RECT* clip) override;
     int Blt(const CDib* src, int x, int y, const RECT* srcRect, const SIZE* dstSize, RECT* clip) override;
     int BltAlpha(const CDib* src, int x, int y, const RECT* srcRect, const SIZE* dstSize, RECT* clip) override;
@@ -236,19 +237,22 @@ public:
                       const SIZE* dstSize, RECT* clip) override;
 };
 
+extern template class CPixelBufferWithKernels<g_blitKernelsC>;
+extern template class CPixelBufferWithKernels<g_blitKernelsMmx>;
+
+// The plain pixel buffer.
+class CPixelBufferC : public CPixelBufferWithKernels<g_blitKernelsC> {
+public:
+    CPixelBufferC() = default;
+    ~CPixelBufferC() override;
+};
+
 // The vector pixel buffer (SSE2 kernels on x86, their scalar model
 // elsewhere).
-class CPixelBufferMMX : public CPixelBuffer {
+class CPixelBufferMMX : public CPixelBufferWithKernels<g_blitKernelsMmx> {
 public:
     CPixelBufferMMX() = default;
     ~CPixelBufferMMX() override;
-    int BltKeyed(const CDib* src, int x, int y, const RECT* srcRect, const SIZE* dstSize, RECT* clip) override;
-    int Blt(const CDib* src, int x, int y, const RECT* srcRect, const SIZE* dstSize, RECT* clip) override;
-    int BltAlpha(const CDib* src, int x, int y, const RECT* srcRect, const SIZE* dstSize, RECT* clip) override;
-    int BltBlend(const CDib* src, int x, int y, uint32_t dstFactor, uint32_t srcFactor, const RECT* srcRect,
-                 const SIZE* dstSize, RECT* clip) override;
-    int BltAlphaBlend(const CDib* src, int x, int y, uint32_t dstFactor, uint32_t srcFactor, const RECT* srcRect,
-                      const SIZE* dstSize, RECT* clip) override;
 };
 
 // The destination quad of a rotation: -1 without a source, 1 when nothing
