@@ -64,7 +64,9 @@ void TowardsColour(CScenario& s)
 void BackToScene(CScenario& s)
 {
     if (!StepHalf(s, cdib[CDIB_SCENE], cdib[CDIB_COMPOSITE])) return;
-    --s.effectParam;
+    // The count may come from another mode's operand when a script enters
+    // the mode directly: it only ever counts down to 0.
+    if (s.effectParam > 0) --s.effectParam;
     s.phase = s.effectParam > 0 ? FLASH_TO_COLOUR : FLASH_END;
 }
 

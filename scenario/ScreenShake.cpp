@@ -37,6 +37,38 @@ bool IsDiagonal(uint8_t type) { return type >= 2 && type <= 5; }
 // The composite picture becomes the black canvas of the turned picture.
 void StartTurnCanvas(CScenario& s) { timed::ReplacePicture(CDIB_COMPOSITE, s.hwnd, 0); }
 
+// Row waves: the strength swells from 0 to the amplitude and back over the
+// first period and stays at the full amplitude afterwards; each paint (the
+// call for row 0) moves the wave on by four degrees.
+int RowWaveOffset(CScenario& s, int row, uint32_t elapsed)
+{
+    int strength = s.shakeAmplitude;
+    if (elapsed < s.shakePeriod) {
+        strength = Swing(s.shakeAmplitude, static_cast<int64_t>(elapsed) * HALF_TURN / s.shakePeriod);
+    }
+    if (row == 0) s.shakePhase = static_cast<int32_t>((static_cast<int64_t>(s.shakePhase) + ROW_WAVE_STEP) % FULL_TURN);
+    return Swing(strength, static_cast<int64_t>(row) + s.shakePhase);
+}
+
+// Whole-picture types: one sine period per shake period; at its end the
+// shake stops, or with the loop flag starts the next period (the diagonal
+// types then swing along the other diagonal).  A period of 0 is over at
+// once.
+int PeriodOffset(CScenario& s, uint32_t elapsed)
+{
+    int64_t angle = s.shakePeriod ? static_cast<int64_t>(elapsed) * FULL_TURN / s.shakePeriod : FULL_TURN;
+    if (angle >= FULL_TURN) {
+        if (!s.shakeLoop) {
+            s.shakeActive = 0;
+            return 0;
+        }
+        s.shakeStart = platform::NowMs();
+        angle = 0;
+        if (IsDiagonal(s.shakeType)) s.shakePhase = s.shakePhase == 1 ? 2 : 1;
+    }
+    return Swing(s.shakeAmplitude, angle);
+}
+
 }  // namespace
 
 uint8_t* CScenario::OpShake(uint8_t* ins)
@@ -66,38 +98,6 @@ uint8_t* CScenario::OpShake(uint8_t* ins)
     default: shakePhase = 0; break;
     }
     return Next(ins);
-}
-
-// Row waves: the strength swells from 0 to the amplitude and back over the
-// first period and stays at the full amplitude afterwards; each paint (the
-// call for row 0) moves the wave on by four degrees.
-static int RowWaveOffset(CScenario& s, int row, uint32_t elapsed)
-{
-    int strength = s.shakeAmplitude;
-    if (elapsed < s.shakePeriod) {
-        strength = Swing(s.shakeAmplitude, static_cast<int64_t>(elapsed) * HALF_TURN / s.shakePeriod);
-    }
-    if (row == 0) s.shakePhase = static_cast<int32_t>((static_cast<int64_t>(s.shakePhase) + ROW_WAVE_STEP) % FULL_TURN);
-    return Swing(strength, static_cast<int64_t>(row) + s.shakePhase);
-}
-
-// Whole-picture types: one sine period per shake period; at its end the
-// shake stops, or with the loop flag starts the next period (the diagonal
-// types then swing along the other diagonal).  A period of 0 is over at
-// once.
-static int PeriodOffset(CScenario& s, uint32_t elapsed)
-{
-    int64_t angle = s.shakePeriod ? static_cast<int64_t>(elapsed) * FULL_TURN / s.shakePeriod : FULL_TURN;
-    if (angle >= FULL_TURN) {
-        if (!s.shakeLoop) {
-            s.shakeActive = 0;
-            return 0;
-        }
-        s.shakeStart = platform::NowMs();
-        angle = 0;
-        if (IsDiagonal(s.shakeType)) s.shakePhase = s.shakePhase == 1 ? 2 : 1;
-    }
-    return Swing(s.shakeAmplitude, angle);
 }
 
 int16_t CScenario::GetShakeOffset(int row)

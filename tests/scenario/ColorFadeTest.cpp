@@ -5,6 +5,7 @@
 
 #include "platform/headless/Clock.h"
 #include "tests/scenario/support/ScenarioFixture.h"
+#include "tools/harness/GameDriver.h"
 
 namespace {
 
@@ -185,6 +186,59 @@ TEST_F(ColorFadeTest, MissingPicturesAreSafe)
     EXPECT_EQ(g_app->mode, MODE_SCRIPT);
     EXPECT_EQ(cdib[CDIB_SCENE], nullptr);
     EXPECT_TRUE(Boxes().empty());
+}
+
+// ---- through the game's frame loop ----
+
+// The game on the headless driver, with a story script and the scene,
+// screen and backup pictures filled in by the test.
+class ColorFadeGameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = std::filesystem::temp_directory_path() /
+              ("vn-fade-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "patch1");
+    }
+    void TearDown() override
+    {
+        driver.Shutdown();
+        std::filesystem::remove_all(dir);
+    }
+    void StartStory(const std::string& source)
+    {
+        const std::vector<uint8_t> bytes = vnasm::AssembleScriptFile(source);
+        std::ofstream out(dir / "patch1" / "start.s", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        ASSERT_TRUE(driver.Start(dir.string()));
+        g_scenario->LoadScript("start.s");
+        g_app->mode = MODE_SCRIPT;
+    }
+    uint32_t Presented(int x, int y) const { return driver.PresentedFrame()[size_t(y) * 800 + x] & 0xFFFFFF; }
+
+    std::filesystem::path dir;
+    CGameDriver driver;
+};
+
+// The fade runs as a mode of the frame loop and the window shows the
+// darkened scene when the script goes on.
+TEST_F(ColorFadeGameTest, WindowShowsTheFadedScene)
+{
+    StartStory("color_fade 0 200 128 0 0 0\nwait_click\nend\n");
+    cdib[CDIB_SCENE]->FillRect(0, 0, 800, 600, SCENE);
+    cdib[CDIB_SCREEN]->FillRect(0, 0, 800, 600, SCENE);
+    ASSERT_TRUE(driver.RunUntilMode(MODE_COLOR_FADE, 10));
+    const uint64_t start = driver.Now();
+    ASSERT_TRUE(driver.RunUntilMode(MODE_WAIT_CLICK, 1000));
+    EXPECT_GE(driver.Now() - start, 200u);
+    EXPECT_LT(driver.Now() - start, 260u);
+    driver.RunFrames(2);
+    constexpr uint32_t HALF = (0xC0 * 127 / 256) << 16 | (0x80 * 127 / 256) << 8 | (0x40 * 127 / 256);
+    EXPECT_EQ(Presented(400, 300), HALF);
+    EXPECT_EQ(Rgb(cdib[CDIB_SCENE]), HALF);
 }
 
 }  // namespace

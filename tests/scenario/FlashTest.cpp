@@ -24,7 +24,10 @@ CDib* NewPicture(uint32_t colour)
     return dib;
 }
 
-int Brightness(uint32_t pixel) { return static_cast<int>(((pixel >> 16) & 255) + ((pixel >> 8) & 255) + (pixel & 255)); }
+int Brightness(uint32_t pixel)
+{
+    return static_cast<int>(((pixel >> 16) & 255) + ((pixel >> 8) & 255) + (pixel & 255));
+}
 
 class FlashTest : public ScenarioFixture {
 protected:
@@ -209,6 +212,20 @@ TEST_F(FlashTest, EveryEffectNumber)
         RunFlash(7);
         EXPECT_EQ(g_app->mode, MODE_SCRIPT) << effect;
         EXPECT_EQ(Centre() & 0xFFFFFF, SCENE) << effect;
+    }
+}
+
+// Entered straight from a script with another mode's operand as the
+// count: the flash runs one pair of halves and ends.
+TEST_F(FlashTest, ForeignCountEndsAfterOnePair)
+{
+    for (const int32_t count : {INT32_MIN, -1}) {
+        g_scenario->effectParam = count;
+        g_scenario->overlayStart = 0;
+        g_scenario->phase = 0;
+        g_app->mode = MODE_FLASH;
+        EXPECT_EQ(RunFlash(10), 3);
+        EXPECT_EQ(g_app->mode, MODE_SCRIPT);
     }
 }
 

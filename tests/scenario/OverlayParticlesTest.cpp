@@ -196,8 +196,12 @@ TEST_P(ParticleLevelTest, BlendsAtTheLevelsOpacities)
     g_scenario->DrawParticles(target);
 
     CDib* expected = NewTarget();
-    for (int i = 0; i < 32; ++i) CDib::StretchAlphaBlendRect(expected, 10, 20, 8, 8, g_particleImage, 0, 0, 16, 16, c.small);
-    for (int i = 0; i < 32; ++i) CDib::StretchAlphaBlendRect(expected, 10, 20, 12, 12, g_particleImage, 0, 0, 16, 16, c.medium);
+    for (int i = 0; i < 32; ++i) {
+        CDib::StretchAlphaBlendRect(expected, 10, 20, 8, 8, g_particleImage, 0, 0, 16, 16, c.small);
+    }
+    for (int i = 0; i < 32; ++i) {
+        CDib::StretchAlphaBlendRect(expected, 10, 20, 12, 12, g_particleImage, 0, 0, 16, 16, c.medium);
+    }
     for (int i = 0; i < 4; ++i) CDib::AlphaBlendRect(expected, 10, 20, g_particleImage, 0, 0, 16, 16, c.large);
     EXPECT_EQ(PixelsOf(*target), PixelsOf(*expected));
     // The coded block is lit; beyond the particles' squares nothing changed.

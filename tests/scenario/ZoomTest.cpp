@@ -11,6 +11,7 @@
 #include "platform/headless/Clock.h"
 #include "tests/scenario/support/ScenarioFixture.h"
 #include "tools/fixtures/PngWriter.h"
+#include "tools/harness/GameDriver.h"
 
 namespace {
 
@@ -212,8 +213,9 @@ TEST_F(ZoomTest, CtrlSkipAndEmptyDurationsEndAtOnce)
         bool ctrl, skipEffects, skipMode;
         int32_t duration;
     };
-    for (const Case c : {Case{true, false, false, 1000}, Case{false, true, false, 1000}, Case{false, false, true, 1000},
-                         Case{false, false, false, 0}, Case{false, false, false, -5}, Case{false, false, false, INT32_MIN}}) {
+    for (const Case c : {Case{true, false, false, 1000}, Case{false, true, false, 1000},
+                         Case{false, false, true, 1000}, Case{false, false, false, 0}, Case{false, false, false, -5},
+                         Case{false, false, false, INT32_MIN}}) {
         g_mouse->ctrl = c.ctrl;
         g_scenario->skipEffects = c.skipEffects;
         g_scenario->skipMode = c.skipMode;
@@ -298,6 +300,57 @@ TEST_F(ZoomTest, RandomOperandsOverOddBackups)
         EXPECT_LE(frames, 2 + std::max(duration, 0) / 13 + 2) << i;
         EXPECT_EQ(g_app->mode, MODE_SCRIPT);
     }
+}
+
+// ---- through the game's frame loop ----
+
+// The game on the headless driver, with a story script and the scene,
+// screen and backup pictures filled in by the test.
+class ZoomGameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = std::filesystem::temp_directory_path() /
+              ("vn-zoom-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "patch1");
+    }
+    void TearDown() override
+    {
+        driver.Shutdown();
+        std::filesystem::remove_all(dir);
+    }
+    void StartStory(const std::string& source)
+    {
+        const std::vector<uint8_t> bytes = vnasm::AssembleScriptFile(source);
+        std::ofstream out(dir / "patch1" / "start.s", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        ASSERT_TRUE(driver.Start(dir.string()));
+        g_scenario->LoadScript("start.s");
+        g_app->mode = MODE_SCRIPT;
+    }
+    uint32_t Presented(int x, int y) const { return driver.PresentedFrame()[size_t(y) * 800 + x] & 0xFFFFFF; }
+
+    std::filesystem::path dir;
+    CGameDriver driver;
+};
+
+// The pan runs as a mode of the frame loop over the backup; the window
+// shows the zoomed picture, and the script goes on once t reaches 90.
+TEST_F(ZoomGameTest, WindowShowsThePan)
+{
+    StartStory("zoom 0 0 0 400 300 0 0 400 300 300\nwait_click\nend\n");
+    cdib[CDIB_BACKUP] = NewPicture(800, 600, TOP_RIGHT);
+    cdib[CDIB_BACKUP]->FillRect(0, 0, 400, 300, TOP_LEFT);
+    cdib[CDIB_SCREEN]->FillRect(0, 0, 800, 600, SCREEN);
+    ASSERT_TRUE(driver.RunUntilMode(MODE_ZOOM, 10));
+    driver.RunFrames(5);
+    EXPECT_EQ(Presented(700, 500), TOP_LEFT);
+    ASSERT_TRUE(driver.RunUntilMode(MODE_WAIT_CLICK, 2000));
+    EXPECT_GE(driver.Now(), 300u);
+    EXPECT_EQ(Presented(700, 500), TOP_LEFT);  // the last zoomed frame stays
 }
 
 }  // namespace
