@@ -332,6 +332,9 @@ public:
     // Whether offset lies inside the loaded script (a valid jump or resume
     // target); the save restorer checks its resume offset with it.
     bool IsScriptOffset(int64_t offset) const;
+    // Stores the sub-state of the current mode's handler (the save
+    // restorer resumes the message window with it).
+    void SetPhase(uint8_t value) { phase = value; }
 
     // ---- instruction handlers: the interpreter's own (Interpreter.cpp) ----
     uint8_t* OpEnd(uint8_t* ins);
