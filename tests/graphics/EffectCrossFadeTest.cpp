@@ -287,13 +287,6 @@ INSTANTIATE_TEST_SUITE_P(Effects, EffectCrossFadeTable, ::testing::ValuesIn(CASE
 
 // ---- edge cases by name ----------------------------------------------------
 
-std::unique_ptr<CDib> Solid(int w, int h, uint32_t colour) {
-    auto pic = std::make_unique<CDib>();
-    pic->Create(nullptr, w, h);
-    pic->Fill(colour, nullptr);
-    return pic;
-}
-
 TEST(EffectCrossFade, AtProgress255BlackToWhiteStopsOneShort) {
     auto dst = Solid(4, 2, 0x12345678), white = Solid(4, 2, 0x00FFFFFF), black = Solid(4, 2, 0);
     EXPECT_EQ(RunEffect(EFFECT_CROSSFADE, dst.get(), white.get(), black.get(), 0, 0, 0, 0, 4, 2, 255, 0), 0);

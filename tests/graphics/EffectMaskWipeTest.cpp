@@ -164,13 +164,6 @@ INSTANTIATE_TEST_SUITE_P(Effects, EffectMaskTable, ::testing::ValuesIn(CASES),
 
 // ---- named edge cases ------------------------------------------------------
 
-std::unique_ptr<CDib> Solid(int w, int h, uint32_t colour) {
-    auto pic = std::make_unique<CDib>();
-    pic->Create(nullptr, w, h);
-    pic->Fill(colour, nullptr);
-    return pic;
-}
-
 class EffectMask : public ::testing::Test {
 protected:
     void TearDown() override { DeleteEffectMask(); }

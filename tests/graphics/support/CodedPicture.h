@@ -1,6 +1,7 @@
 // Helpers of the effect tests that draw small coded pictures: pixels packed
-// from their channels, pictures filled from a pixel function, and a plain
-// copy of a picture's pixels to work the expected values on.
+// from their channels, pictures filled from a pixel function or with one
+// colour, and a plain copy of a picture's pixels to work the expected
+// values on.
 #pragma once
 
 #include <cstddef>
@@ -42,6 +43,15 @@ inline std::unique_ptr<CDib> MakePicture(int w, int h, uint32_t (*pixel)(int, in
     pic->Create(nullptr, w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) pic->SetPixel(x, y, pixel(x, y));
+    return pic;
+}
+
+// A w x h picture filled with one colour.
+inline std::unique_ptr<CDib> Solid(int w, int h, uint32_t colour)
+{
+    auto pic = std::make_unique<CDib>();
+    pic->Create(nullptr, w, h);
+    pic->Fill(colour, nullptr);
     return pic;
 }
 
