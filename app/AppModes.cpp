@@ -8,6 +8,8 @@
 
 #include "app/App.h"
 #include "app/ModeTable.h"
+#include "app/MoviePlayer.h"
+#include "scenario/BacklogScreen.h"
 #include "scenario/Scenario.h"
 #include "screens/Opening.h"
 #include "screens/TitleMenu.h"
@@ -92,13 +94,13 @@ constexpr ScreenRow SCREEN_TABLE[] = {
     PENDING_ROW(MODE_SYSTEM_MENU),    // CSystemMenu g_systemMenu
     PENDING_ROW(MODE_SAVE),           // CSaveScreen g_saveScreen
     PENDING_ROW(MODE_LOAD),           // CLoadScreen g_loadScreen
-    PENDING_ROW(MODE_BACKLOG),        // CBacklog g_backlogScreen
+    SCREEN_ROW(MODE_BACKLOG, CBacklog, g_backlogScreen),
     PENDING_ROW(MODE_SCENE_REPLAY),   // CSceneReplay g_sceneReplay
     PENDING_ROW(MODE_CG_GALLERY),     // CCgGallery g_cgGallery
     PENDING_ROW(MODE_MUSIC_ROOM),     // CMusicRoom g_musicRoom
     PENDING_ROW(MODE_STAFF_ROLL),     // CStaffRoll g_staffRoll
-    PENDING_ROW(MODE_OPENING_MOVIE),  // MOVIE_ROW(..., CMoviePlayer, g_openingMovie, OPENING_MOVIE_FILE)
-    PENDING_ROW(MODE_STAFF_MOVIE),    // MOVIE_ROW(..., CMoviePlayer, g_staffMovie, STAFF_MOVIE_FILE)
+    MOVIE_ROW(MODE_OPENING_MOVIE, CMoviePlayer, g_openingMovie, OPENING_MOVIE_FILE),
+    MOVIE_ROW(MODE_STAFF_MOVIE, CMoviePlayer, g_staffMovie, STAFF_MOVIE_FILE),
 };
 
 #undef SCREEN_ROW

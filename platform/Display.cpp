@@ -10,7 +10,17 @@ namespace {
 
 constexpr uint32_t DESKTOP_DEPTH = 32;
 constexpr uint32_t REFRESH_HZ = 60;
-bool g_fullScreen = false;
+
+struct DisplayState {
+    bool fullScreen = false;
+    DEVMODE current{};            // the mode set, while full screen
+    std::vector<DEVMODE> listed;  // modes given by a test, or none
+};
+
+DisplayState& State() {
+    static DisplayState state;
+    return state;
+}
 
 const WindowBackendOps& OpsFor() { return IsHeadless() ? headless::WindowOps() : real::WindowOps(); }
 
@@ -22,33 +32,52 @@ void ApplyToWindows(bool on) {
     }
 }
 
-}  // namespace
+DEVMODE DesktopMode() {
+    return DEVMODE{DESKTOP_DEPTH, static_cast<uint32_t>(GetSystemMetrics(SM_CXSCREEN)),
+                   static_cast<uint32_t>(GetSystemMetrics(SM_CYSCREEN)), REFRESH_HZ};
+}
 
 // Mode 0 is the picture's own size, mode 1 the desktop's.
-bool EnumDisplaySettings(uint32_t index, DEVMODE* mode) {
-    if (mode == nullptr || index > 1) return false;
-    mode->bitsPerPel = DESKTOP_DEPTH;
-    mode->displayFrequency = REFRESH_HZ;
-    if (index == 0) {
-        mode->pelsWidth = CLIENT_WIDTH;
-        mode->pelsHeight = CLIENT_HEIGHT;
+bool OwnMode(uint32_t index, DEVMODE* mode) {
+    if (index > 1) return false;
+    if (index == 1) {
+        *mode = DesktopMode();
         return true;
     }
-    mode->pelsWidth = static_cast<uint32_t>(GetSystemMetrics(SM_CXSCREEN));
-    mode->pelsHeight = static_cast<uint32_t>(GetSystemMetrics(SM_CYSCREEN));
+    *mode = DEVMODE{DESKTOP_DEPTH, CLIENT_WIDTH, CLIENT_HEIGHT, REFRESH_HZ};
+    return true;
+}
+
+}  // namespace
+
+bool EnumDisplaySettings(uint32_t index, DEVMODE* mode) {
+    if (mode == nullptr) return false;
+    const DisplayState& s = State();
+    if (index == ENUM_CURRENT_SETTINGS) {
+        *mode = s.fullScreen ? s.current : DesktopMode();
+        return true;
+    }
+    if (s.listed.empty()) return OwnMode(index, mode);
+    if (index >= s.listed.size()) return false;
+    *mode = s.listed[index];
     return true;
 }
 
 int32_t ChangeDisplaySettings(const DEVMODE* mode, uint32_t flags) {
+    DisplayState& s = State();
     const bool on = mode != nullptr && (flags & CDS_FULLSCREEN) != 0;
     if (on && (mode->pelsWidth == 0 || mode->pelsHeight == 0)) return DISP_CHANGE_BADMODE;
-    g_fullScreen = on;
+    if (on) s.current = *mode;
+    if (on == s.fullScreen) return DISP_CHANGE_SUCCESSFUL;
+    s.fullScreen = on;
     ApplyToWindows(on);
     return DISP_CHANGE_SUCCESSFUL;
 }
 
-bool IsDisplayFullScreen() { return g_fullScreen; }
+bool IsDisplayFullScreen() { return State().fullScreen; }
 
-void ResetDisplayMode() { g_fullScreen = false; }
+void SetDisplayModeList(const std::vector<DEVMODE>& modes) { State().listed = modes; }
+
+void ResetDisplayMode() { State() = DisplayState{}; }
 
 }  // namespace platform
