@@ -410,15 +410,13 @@ public:
     uint8_t* OpPageRedraw(uint8_t* ins);
     uint8_t* OpPageClear(uint8_t* ins);
     uint8_t* OpWindowHide(uint8_t* ins);
-    // ---- screen shake and overlays (OpsShake.cpp) ----
+    // ---- screen shake, overlays and particles (ScreenShake.cpp, Overlays.cpp, Particles.cpp) ----
     uint8_t* OpShake(uint8_t* ins);
     uint8_t* OpOverlay(uint8_t* ins);
     // Scatters the light particles anew over particleArea and draws them
     // into target, while particlesOn is exactly 1 (OP_CG calls it).  True.
     bool DrawParticles(CDib* target);
-    // The in-text voice wait proper (FrameVoiceWait runs it).  True.
-    bool RunVoiceWait();
-    // ---- zoom (OpsTimed.cpp) ----
+    // ---- zoom (Zoom.cpp) ----
     uint8_t* OpZoom(uint8_t* ins);
     // ---- sound (OpsSound.cpp) ----
     uint8_t* OpBgmPlay(uint8_t* ins);

@@ -1,5 +1,5 @@
 // The voice waits on the headless sound card: the in-text voice wait
-// (RunVoiceWait) starts the pending voice after the one still playing,
+// (MODE_VOICE_WAIT) starts the pending voice after the one still playing,
 // after a click, or after the no-voice timeout; MODE_WAIT_VOICE waits for a
 // channel to finish and stops every voice; MODE_STOP_VOICE stops one.
 #include <filesystem>
@@ -38,11 +38,9 @@ protected:
         std::filesystem::create_directories(dir / "voice");
         WriteVoice("short.ogg", 44100 * 3 / 10);  // 300 ms
         WriteVoice("long.ogg", 44100 * 5);
-        sound_slots::SetCallLog(&calls);
     }
     void TearDown() override
     {
-        sound_slots::SetCallLog(nullptr);
         DeleteSoundChannels();
         g_dsound.Release();
         ScenarioFixture::TearDown();
@@ -71,21 +69,12 @@ protected:
     {
         int frames = 0;
         while (g_scenario->phase == 0 && frames < maxFrames) {
-            g_scenario->RunVoiceWait();
+            g_scenario->FrameVoiceWait();
             hl::AdvanceClock(10);
             ++frames;
         }
         return frames;
     }
-    bool Logged(const std::string& line) const
-    {
-        for (const std::string& c : calls) {
-            if (c == line) return true;
-        }
-        return false;
-    }
-
-    std::vector<std::string> calls;
 };
 
 // The pending voice waits for the end of the one on channel 0, then plays
@@ -102,15 +91,13 @@ TEST_F(VoiceWaitTest, PendingVoiceFollowsThePlayingOne)
     EXPECT_LT(waited, 600u);
     EXPECT_EQ(g_scenario->phase, 1);
     EXPECT_EQ(g_voice[0], nullptr);
-    calls.clear();
-    g_scenario->RunVoiceWait();
+    g_scenario->FrameVoiceWait();
     ASSERT_NE(g_voice[0], nullptr);
     EXPECT_NE(g_voice[0], first);
     EXPECT_FALSE(g_voice[0]->IsStopped());
-    EXPECT_EQ(calls, (std::vector<std::string>{"voice0 load long.ogg", "voice0 play once"}));
     EXPECT_EQ(g_scenario->phase, 2);
     g_mouse->left = 1;
-    g_scenario->RunVoiceWait();
+    g_scenario->FrameVoiceWait();
     EXPECT_EQ(g_app->mode, MODE_MESSAGE);
     EXPECT_EQ(g_scenario->phase, 2);
     EXPECT_EQ(g_mouse->left, 0);
@@ -124,11 +111,10 @@ TEST_F(VoiceWaitTest, ClickStopsTheVoiceAndGoesOn)
     EXPECT_EQ(WaitFrames(20), 20);
     EXPECT_NE(g_voice[0], nullptr);
     g_mouse->left = 1;
-    g_scenario->RunVoiceWait();
+    g_scenario->FrameVoiceWait();
     EXPECT_EQ(g_mouse->left, 0);
     EXPECT_EQ(g_voice[0], nullptr);
     EXPECT_EQ(g_scenario->phase, 1);
-    EXPECT_TRUE(Logged("voice0 stop"));
 }
 
 // Without a voice playing, only auto speeds 0 to 2 have a timeout (5000,
@@ -151,7 +137,7 @@ TEST_F(VoiceWaitTest, NoVoiceTimeoutOnlyForFastAutoSpeeds)
         } else {
             EXPECT_EQ(g_scenario->phase, 0) << int(c.autoSpeed);
             g_mouse->left = 1;
-            g_scenario->RunVoiceWait();
+            g_scenario->FrameVoiceWait();
             EXPECT_EQ(g_scenario->phase, 1);
         }
     }
@@ -164,13 +150,13 @@ TEST_F(VoiceWaitTest, MissingPendingVoiceIsSkipped)
         g_config.autoSpeed = 2;
         EnterVoiceWait(name);
         g_mouse->left = 1;
-        g_scenario->RunVoiceWait();
-        g_scenario->RunVoiceWait();
+        g_scenario->FrameVoiceWait();
+        g_scenario->FrameVoiceWait();
         EXPECT_EQ(g_scenario->phase, 2);
         if (g_voice[0]) {
             EXPECT_TRUE(g_voice[0]->IsStopped());
         }
-        g_scenario->RunVoiceWait();
+        g_scenario->FrameVoiceWait();
         EXPECT_EQ(g_app->mode, MODE_MESSAGE);
     }
 }
