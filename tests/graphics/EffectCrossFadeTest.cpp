@@ -21,18 +21,7 @@ using namespace coded_picture;
 
 // ---- small coded pictures --------------------------------------------------
 
-// Channel values with both extremes and the middle.
-constexpr int VALUES[] = {0, 1, 2, 37, 127, 128, 200, 254, 255};
-constexpr int VALUE_COUNT = 9;
-
-uint32_t NewPixel(int x, int y) {
-    return Pack(VALUES[(x + 2 * y) % VALUE_COUNT], VALUES[(x + 2 * y + 3) % VALUE_COUNT],
-                VALUES[(2 * x + y + 5) % VALUE_COUNT], 0x10 + x + 16 * y);
-}
-uint32_t OldPixel(int x, int y) {
-    return Pack(VALUES[(4 * x + y + 1) % VALUE_COUNT], VALUES[(x + 5 * y + 7) % VALUE_COUNT],
-                VALUES[(3 * x + 2 * y + 2) % VALUE_COUNT], 0xC0 + x + y);
-}
+// The destination's pixels, from VALUES in a third order.
 uint32_t DstPixel(int x, int y) {
     return Pack(VALUES[(7 * x + 3 * y + 4) % VALUE_COUNT], VALUES[(2 * x + 7 * y + 8) % VALUE_COUNT], 0x5A,
                 0x80 + x + 8 * y);

@@ -26,20 +26,10 @@ namespace {
 
 using namespace coded_picture;
 
-constexpr int VALUES[] = {0, 1, 2, 37, 127, 128, 200, 254, 255};
-constexpr int VALUE_COUNT = 9;
 // Mask greys around the edges of the wipe's ramp.
 constexpr int GREYS[] = {0, 1, 2, 3, 64, 127, 128, 129, 200, 254, 255};
 constexpr int GREY_COUNT = 11;
 
-uint32_t NewPixel(int x, int y) {
-    return Pack(VALUES[(x + 2 * y) % VALUE_COUNT], VALUES[(x + 2 * y + 3) % VALUE_COUNT],
-                VALUES[(2 * x + y + 5) % VALUE_COUNT], 0x10 + x + 16 * y);
-}
-uint32_t OldPixel(int x, int y) {
-    return Pack(VALUES[(4 * x + y + 1) % VALUE_COUNT], VALUES[(x + 5 * y + 7) % VALUE_COUNT],
-                VALUES[(3 * x + 2 * y + 2) % VALUE_COUNT], 0xC0 + x + y);
-}
 uint32_t DstPixel(int x, int y) { return Pack(0x11 * (x % 4), 0x5A, 0xA5 - y, 0x80 + x + 8 * y); }
 // A grey mask as the loader makes it from an 8-bit file: B = G = R.
 uint32_t MaskPixel(int x, int y) {

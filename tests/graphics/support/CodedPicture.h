@@ -1,7 +1,7 @@
 // Helpers of the effect tests that draw small coded pictures: pixels packed
-// from their channels, pictures filled from a pixel function or with one
-// colour, and a plain copy of a picture's pixels to work the expected
-// values on.
+// from their channels, the new and old pictures' coded pixels, pictures
+// filled from a pixel function or with one colour, and a plain copy of a
+// picture's pixels to work the expected values on.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +22,23 @@ inline uint32_t Pack(int b, int g, int r, int a)
 
 // Channel c of a pixel: 0 blue, 1 green, 2 red, 3 alpha.
 inline int Channel(uint32_t px, int c) { return static_cast<int>((px >> (8 * c)) & 255); }
+
+// Channel values with both extremes and the middle.
+constexpr int VALUES[] = {0, 1, 2, 37, 127, 128, 200, 254, 255};
+constexpr int VALUE_COUNT = 9;
+
+// The new and the old picture's pixel (x, y): channels drawn from VALUES
+// in different orders, and an alpha byte that tells the pictures apart.
+inline uint32_t NewPixel(int x, int y)
+{
+    return Pack(VALUES[(x + 2 * y) % VALUE_COUNT], VALUES[(x + 2 * y + 3) % VALUE_COUNT],
+                VALUES[(2 * x + y + 5) % VALUE_COUNT], 0x10 + x + 16 * y);
+}
+inline uint32_t OldPixel(int x, int y)
+{
+    return Pack(VALUES[(4 * x + y + 1) % VALUE_COUNT], VALUES[(x + 5 * y + 7) % VALUE_COUNT],
+                VALUES[(3 * x + 2 * y + 2) % VALUE_COUNT], 0xC0 + x + y);
+}
 
 // The colour bytes of `colour` with the alpha byte of `keep`.
 inline uint32_t WithAlpha(uint32_t colour, uint32_t keep) { return (colour & 0x00FFFFFF) | (keep & 0xFF000000); }
