@@ -272,4 +272,28 @@ TEST_F(ParticleTest, ShotOfTheParticles)
              picture.GetPitch() / 4);
 }
 
+// An event picture loaded while particles are on gets them drawn into it;
+// with the switch at 2 it stays as loaded.
+TEST_F(OverlayTest, EventPictureGetsTheParticles)
+{
+    std::filesystem::create_directories(dir / "bmp");
+    ASSERT_TRUE(WriteBmpFile((dir / "bmp" / "ev01.bmp").string(), 800, 600, std::vector<uint32_t>(800 * 600, 0),
+                             BmpWriterOptions{}));
+    hl::AdvanceClock(86400);  // the scatter multiplies by the clock
+    for (const int on : {1, 2}) {
+        StartSource("particles " + std::to_string(on) + "\ncg 2 \"ev01.bmp\"\nend\n");
+        RunScript(2);
+        ASSERT_NE(cdib[2], nullptr);
+        int lit = 0;
+        for (int y = 0; y < 600; ++y) {
+            for (int x = 0; x < 800; ++x) lit += (cdib[2]->GetPixel(x, y) & 0xFFFFFF) != 0;
+        }
+        if (on == 1) {
+            EXPECT_GT(lit, 136 * 8);
+        } else {
+            EXPECT_EQ(lit, 0);
+        }
+    }
+}
+
 }  // namespace
