@@ -5,6 +5,7 @@
 // 16x16 white dot whose alpha falls off from the centre.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "graphics/Dib.h"
 #include "graphics/effects/EffectRandom.h"
