@@ -368,3 +368,54 @@ TEST_F(MovieTest, RunsRepeatExactly) {
 }
 
 }  // namespace
+
+// The SDL backend (dummy video and audio drivers): the same movie on the
+// real clock, its decoder and sound threads not waited for.
+class MovieSdlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!MoviesSupported()) GTEST_SKIP() << "built without a movie decoder";
+        if (!HaveFfmpegCommand()) GTEST_SKIP() << "the ffmpeg command is missing";
+        dir = fs::temp_directory_path() / ("vn-movie-sdl-" + std::to_string(getpid()));
+        fs::create_directories(dir);
+        ASSERT_TRUE(MakeMovie(dir / "test.mpg"));
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        SelectBackend(Backend::Sdl);
+    }
+    void TearDown() override {
+        SelectBackend(Backend::Headless);
+        std::error_code error;
+        fs::remove_all(dir, error);
+    }
+    fs::path dir;
+};
+
+TEST_F(MovieSdlTest, PlaysOnTheRealClock) {
+    WNDCLASS wc{};
+    wc.proc = PlainProc;
+    wc.className = "MovieSdlClass";
+    ASSERT_TRUE(RegisterClass(wc));
+    HWND window = CreateWindow("MovieSdlClass", "Movie", WS_CAPTION, 0, 0, 800, 600, nullptr, nullptr);
+    ASSERT_NE(window, nullptr) << "no SDL window on the dummy driver";
+    ShowWindow(window, SW_SHOW);
+    std::unique_ptr<AudioDevice> device = CreateAudioDevice();
+    const bool sound = device->Initialize();
+    auto movie = OpenMovie((dir / "test.mpg").string(), sound ? device.get() : nullptr);
+    ASSERT_NE(movie, nullptr);
+    movie->Play(0);
+    for (int i = 0; i < 30; ++i) {
+        SleepMs(10);
+        EXPECT_TRUE(movie->Repaint(window));
+    }
+    EXPECT_GE(movie->PositionMs(), 300u);
+    EXPECT_LT(movie->PositionMs(), 1500u);
+    movie->Play(movie->LengthMs() - 100);
+    SleepMs(150);
+    EXPECT_TRUE(movie->Repaint(window));
+    EXPECT_TRUE(movie->Ended());
+    movie.reset();
+    device.reset();
+    EXPECT_TRUE(DestroyWindow(window));
+    UnregisterClass("MovieSdlClass");
+}
