@@ -1,0 +1,185 @@
+#include "screens/SaveScreen.h"
+
+#include <cstring>
+#include <ctime>
+
+#include "app/App.h"
+#include "app/ConfigData.h"
+#include "app/Mouse.h"
+#include "graphics/Dib.h"
+#include "scenario/Scenario.h"
+#include "screens/SaveData.h"
+#include "screens/SaveFile.h"
+
+CSaveScreen* g_saveScreen = nullptr;
+char g_saveComment[SAVE_COMMENT_SIZE] = {};
+
+namespace {
+
+// The area of the working picture shown after a slot was written: the
+// slots and the information under them.
+constexpr int WRITTEN_AREA_X = 40;
+constexpr int WRITTEN_AREA_Y = 94;
+constexpr int WRITTEN_AREA_W = 652;
+constexpr int WRITTEN_AREA_H = 450;
+
+bool LeftClick() { return g_mouse != nullptr && g_mouse->left != 0; }
+bool RightClick() { return g_mouse != nullptr && g_mouse->right != 0; }
+void ConsumeClicks()
+{
+    if (g_mouse != nullptr) g_mouse->left = g_mouse->right = 0;
+}
+
+}  // namespace
+
+CSaveScreen::CSaveScreen()
+    : slots(SaveSlotsLook{"patch2\\save_base.bmp", "patch2\\save_parts.bmp", &g_config.savePage, g_savePreviews})
+{
+}
+
+CSaveScreen::~CSaveScreen() {}
+
+bool CSaveScreen::Frame(platform::HWND window)
+{
+    switch (slots.state) {
+    case CSaveSlots::STATE_BUILD: Build(); break;
+    case CSaveSlots::STATE_FADE_IN: FadeIn(); break;
+    case CSaveSlots::STATE_INPUT: Input(window); break;
+    case CSaveSlots::STATE_FADE_OUT: FadeOut(); break;
+    case CSaveSlots::STATE_LEAVE: Leave(); break;
+    case CSaveSlots::STATE_BACK_GLOW: BackGlow(); break;
+    case CSaveSlots::STATE_CURSOR_GLIDE: CursorGlide(window); break;
+    default: break;
+    }
+    return true;
+}
+
+void CSaveScreen::Build()
+{
+    slots.Build();
+    g_saveComment[0] = 0;
+}
+
+void CSaveScreen::FadeIn() { slots.FadeIn(); }
+
+void CSaveScreen::Input(platform::HWND window)
+{
+    if (slots.confirmOpen != 0)
+        InputPanel(window);
+    else
+        InputSlots(window);
+}
+
+void CSaveScreen::FadeOut() { slots.FadeOut(); }
+
+void CSaveScreen::Leave() { slots.Leave(); }
+
+void CSaveScreen::BackGlow()
+{
+    if (slots.BackGlow()) slots.state = CSaveSlots::STATE_FADE_OUT;
+}
+
+void CSaveScreen::CursorGlide(platform::HWND window) { slots.CursorGlide(window); }
+
+void CSaveScreen::InputSlots(platform::HWND window)
+{
+    const int tab = slots.HitTab();
+    const int slot = slots.HitSlot();
+    slots.HoverSlot(slot);
+    slots.HoverTab(tab);
+    if (LeftClick() && slot != 0) {
+        ChooseSlot(window, slot);
+    } else if (LeftClick() && tab >= 1 && tab <= CSaveSlots::TAB_COUNT) {
+        slots.ChangePage(tab);
+    } else if (LeftClick() && tab == CSaveSlots::TAB_BACK) {
+        slots.StartBackGlow();
+    } else if (RightClick()) {
+        slots.LeaveByRightClick();
+    }
+}
+
+void CSaveScreen::InputPanel(platform::HWND window)
+{
+    const int button = slots.HitButton();
+    slots.HoverButton(button);
+    if (LeftClick() && button == CSaveSlots::BUTTON_YES) {
+        Confirm(window);
+    } else if (LeftClick() && button == CSaveSlots::BUTTON_NO) {
+        Decline(window);
+    } else if (RightClick()) {
+        Cancel(window);
+    }
+}
+
+// An empty slot opens the panel too: confirming writes a new file.
+void CSaveScreen::ChooseSlot(platform::HWND window, int slot)
+{
+    PlayInterfaceSound(CSaveSlots::CLICK_SOUND);
+    slots.OpenPanel(slot, slots.ReadPreview(slot));
+    if (g_config.cursorAutoMove != 0) slots.GlideToYes(window);
+}
+
+void CSaveScreen::Confirm(platform::HWND window)
+{
+    PlayInterfaceSound(CSaveSlots::CLICK_SOUND);
+    const int slot = slots.chosenSlot;
+    WriteSlot(slot);
+    g_saveComment[0] = 0;
+    slots.LayPanel();
+    CDib* work = cdib[CSaveSlots::PIC_WORK];
+    if (slots.ReadPreview(slot)) {
+        slots.DrawSlotInfo(slots.Preview(slot), false, work);
+        slots.DrawThumbnail(slot, work);
+    }
+    slots.ShowArea(WRITTEN_AREA_X, WRITTEN_AREA_Y, WRITTEN_AREA_W, WRITTEN_AREA_H);
+    slots.ClosePanel();
+    if (g_mouse != nullptr) g_mouse->left = 0;
+    if (g_config.cursorAutoMove != 0) slots.GlideToSlot(window, slot);
+}
+
+void CSaveScreen::Decline(platform::HWND window)
+{
+    PlayInterfaceSound(CSaveSlots::CLICK_SOUND);
+    slots.RestoreInfoArea(true);
+    if (g_config.cursorAutoMove != 0) {
+        if (slots.ReadPreview(slots.chosenSlot))
+            slots.DrawSlotInfo(slots.Preview(slots.chosenSlot), false, cdib[CDIB_SCREEN]);
+        slots.GlideToSlot(window, slots.chosenSlot);
+    }
+    ConsumeClicks();
+    slots.ClosePanel();
+}
+
+void CSaveScreen::Cancel(platform::HWND window)
+{
+    PlayInterfaceSound(CSaveSlots::CLICK_SOUND);
+    ConsumeClicks();
+    slots.ClosePanel();
+    slots.RestoreInfoArea(true);
+    if (g_config.cursorAutoMove != 0) {
+        if (slots.ReadPreview(slots.chosenSlot))
+            slots.DrawSlotInfo(slots.Preview(slots.chosenSlot), false, cdib[CDIB_SCREEN]);
+        slots.GlideToSlot(window, slots.chosenSlot);
+    }
+}
+
+void CSaveScreen::WriteSlot(int slot)
+{
+    if (g_scenario != nullptr) {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        uint16_t* t = g_scenario->saveTime;
+        t[SAVE_YEAR] = static_cast<uint16_t>(local.tm_year + 1900);
+        t[SAVE_MONTH] = static_cast<uint16_t>(local.tm_mon + 1);
+        t[SAVE_DAY] = static_cast<uint16_t>(local.tm_mday);
+        t[SAVE_HOUR] = static_cast<uint16_t>(local.tm_hour);
+        t[SAVE_MINUTE] = static_cast<uint16_t>(local.tm_min);
+    }
+    PackSaveData();
+    if (g_saveComment[0] != 0) {
+        std::memset(g_saveData.textPlain, 0, sizeof g_saveData.textPlain);
+        std::memcpy(g_saveData.textPlain, g_saveComment, strnlen(g_saveComment, SAVE_COMMENT_SIZE - 1));
+    }
+    WriteSaveFile(slots.FileNumber(slot), g_saveData);
+}
