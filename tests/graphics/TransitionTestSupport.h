@@ -16,6 +16,7 @@
 
 #include "graphics/Dib.h"
 #include "graphics/effects/Effects.h"
+#include "support/HexText.h"
 
 namespace transition_test {
 
@@ -77,13 +78,6 @@ inline Model Snapshot(const CDib& pic)
     for (int y = 0; y < m.h; ++y)
         for (int x = 0; x < m.w; ++x) m.At(x, y) = pic.GetPixel(x, y);
     return m;
-}
-
-inline std::string Hex(uint32_t v)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%08X", v);
-    return buf;
 }
 
 // Every pixel of the picture against the model; names the first few that

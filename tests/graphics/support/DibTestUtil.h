@@ -3,13 +3,13 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "graphics/Dib.h"
+#include "HexText.h"
 
 enum class Variant { Plain, Vector };
 
@@ -73,10 +73,3 @@ inline void FillRandom(CDib& dib, std::mt19937& rng)
 
 // Pixels 0xAARRGGBB with channels c0 (B), c1 (G), c2 (R), a.
 constexpr uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
-
-inline std::string Hex(uint32_t v)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%08X", v);
-    return buf;
-}
