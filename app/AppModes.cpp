@@ -9,6 +9,7 @@
 #include "app/App.h"
 #include "app/ModeTable.h"
 #include "app/MoviePlayer.h"
+#include "scenario/BacklogScreen.h"
 #include "scenario/Scenario.h"
 #include "screens/Opening.h"
 #include "screens/TitleMenu.h"
@@ -93,7 +94,7 @@ constexpr ScreenRow SCREEN_TABLE[] = {
     PENDING_ROW(MODE_SYSTEM_MENU),    // CSystemMenu g_systemMenu
     PENDING_ROW(MODE_SAVE),           // CSaveScreen g_saveScreen
     PENDING_ROW(MODE_LOAD),           // CLoadScreen g_loadScreen
-    PENDING_ROW(MODE_BACKLOG),        // CBacklog g_backlogScreen
+    SCREEN_ROW(MODE_BACKLOG, CBacklog, g_backlogScreen),
     PENDING_ROW(MODE_SCENE_REPLAY),   // CSceneReplay g_sceneReplay
     PENDING_ROW(MODE_CG_GALLERY),     // CCgGallery g_cgGallery
     PENDING_ROW(MODE_MUSIC_ROOM),     // CMusicRoom g_musicRoom

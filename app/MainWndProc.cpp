@@ -14,15 +14,12 @@
 #include "platform/Display.h"
 #include "platform/MessageBox.h"
 #include "resource/Folders.h"
+#include "scenario/BacklogScreen.h"
 #include "scenario/Scenario.h"
 #include "sound/Channels.h"
 #include "sound/DSound.h"
 
 using namespace platform;
-
-// Until the back-log screen lands (see ShellStandIns.h).
-using standin::CBacklog;
-using standin::g_backlogScreen;
 
 CInstanceMutex* g_instanceMutex = nullptr;
 HINSTANCE g_hInstance = nullptr;

@@ -6,7 +6,7 @@
 #include "app/App.h"
 #include "app/MainWndProc.h"
 #include "app/Mouse.h"
-#include "app/ShellStandIns.h"
+#include "scenario/BacklogScreen.h"
 #include "graphics/Dib.h"
 #include "platform/headless/Input.h"
 #include "scenario/Scenario.h"
@@ -46,7 +46,8 @@ constexpr WheelCase CASES[] = {
 class WheelTest : public ShellTest, public ::testing::WithParamInterface<WheelCase> {
 protected:
     void TearDown() override {
-        standin::g_backlogScreen = nullptr;
+        delete g_backlogScreen;
+        g_backlogScreen = nullptr;
         g_wheelMessage = 0;
         ShellTest::TearDown();
     }
@@ -123,16 +124,16 @@ TEST(RegisterWheelMessageTest, OnlyTheOldSystemsNeedIt) {
     }
 }
 
-// Until the back-log screen lands the wheel drives its stand-in record.
+// The wheel scrolls the back-log screen's entries in its interactive state.
 TEST_F(WheelMessageTest, ScrollsTheBacklogInItsInteractiveState) {
-    standin::CBacklog backlog;
+    g_backlogScreen = new CBacklog();
+    CBacklog& backlog = *g_backlogScreen;
     backlog.state = 2;
     backlog.lastEntryWheel = 7;
     backlog.maxTop = 2;
     backlog.topEntry = 1;
     backlog.hoverItem = 9;
     backlog.lastHover = 9;
-    standin::g_backlogScreen = &backlog;
     g_app->mode = MODE_BACKLOG;
     const int notches[] = {1, 1, 1, -1, -1, -1, -1};
     const int tops[] = {0, 0, 0, 1, 2, 2, 2};
