@@ -506,6 +506,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WrapCase{"twenty_three_fill_a_line", Chars(23), Line(23, 42)},
         WrapCase{"the_24th_starts_the_next", Chars(24), Join(Line(23, 42), Line(1, 70))},
+        // 45 units leave room for one more character, which makes 47.
+        WrapCase{"odd_units", "a" + Chars(24),
+                 Join(Join({{84, 42}}, Line(23, 42, 96)), Line(1, 70))},
         // A comma may not begin a line: it ends the first one.
         WrapCase{"line_start_rule", Chars(23) + "\x81\x41" + Chars(1, 30),
                  Join(Line(24, 42), Line(1, 70))},
@@ -535,7 +538,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BacklogLayoutTest, ExtraGlyphIsDrawnBesideItsCharacter)
 {
     OpenWith(Chars(1) + "\x81\xE8" "03" + Chars(1, 1));
-    EXPECT_EQ(ScreenPixel(84 + 24 - 6 + 12, 42 + 12), GAIJI_COLOUR & 0xFFFFFF);
+    // The cell's 24 columns from six pixels left of the pen, over the
+    // character's box.
+    EXPECT_NE(ScreenPixel(101, 50), GAIJI_COLOUR & 0xFFFFFF);
+    EXPECT_EQ(ScreenPixel(102, 50), GAIJI_COLOUR & 0xFFFFFF);
+    EXPECT_EQ(ScreenPixel(125, 42), GAIJI_COLOUR & 0xFFFFFF);
+    EXPECT_EQ(ScreenPixel(126, 50), BASE);
+    EXPECT_EQ(ScreenPixel(110, 66), BASE);
     const auto white = DrawsIn(WHITE);
     ASSERT_EQ(white.size(), 2u);
     EXPECT_EQ(white[1].x, 84 + 24 + 26);
@@ -593,6 +602,22 @@ TEST_F(BacklogLayoutTest, VoiceIconsOnlyForEntriesWithAVoice)
     EXPECT_EQ(ScreenPixel(144, 170), BASE);
     EXPECT_EQ(ScreenPixel(144, 320), ICON);
     EXPECT_EQ(ScreenPixel(144, 470), BASE);
+}
+
+// A page of every kind of line, for a look (VN_BACKLOG_SHOTS).
+TEST_F(BacklogLayoutTest, APageOfEveryKindOfLine)
+{
+    StartGame(5);
+    SetEntry(0, Chars(30), Chars(2, 60), "mob0002.ogg");
+    SetEntry(1, Chars(5, 70), SPEAKER_HERO, "hro0001.ogg");
+    SetEntry(2, std::string("\x81\xA6") + Chars(6, 80));
+    SetEntry(3, "<" + Chars(2, 90) + "<" + Chars(2, 92) + ">" + Chars(3, 94) + "\x81\xE8" "01" + Chars(2, 97),
+             SPEAKER_HEROINE);
+    Open();
+    EXPECT_EQ(DrawsIn(TEXT_COLOR_HERO).size(), 5u);
+    EXPECT_EQ(DrawsIn(0xF000FF).size(), 7u);
+    Hover(2);
+    EXPECT_EQ(ScreenPixel(144, 170), ICON_LIT);
     Shot("backlog");
 }
 
