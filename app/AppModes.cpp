@@ -11,7 +11,9 @@
 #include "app/MoviePlayer.h"
 #include "scenario/BacklogScreen.h"
 #include "scenario/Scenario.h"
+#include "screens/LoadScreen.h"
 #include "screens/Opening.h"
+#include "screens/SaveScreen.h"
 #include "screens/TitleMenu.h"
 
 namespace {
@@ -92,8 +94,8 @@ constexpr ScreenRow SCREEN_TABLE[] = {
     PENDING_ROW(MODE_CONFIG),         // CConfigScreen g_configScreen
     PENDING_ROW(MODE_EXIT_DIALOG),    // CExitDialog g_exitDialog
     PENDING_ROW(MODE_SYSTEM_MENU),    // CSystemMenu g_systemMenu
-    PENDING_ROW(MODE_SAVE),           // CSaveScreen g_saveScreen
-    PENDING_ROW(MODE_LOAD),           // CLoadScreen g_loadScreen
+    SCREEN_ROW(MODE_SAVE, CSaveScreen, g_saveScreen),
+    SCREEN_ROW(MODE_LOAD, CLoadScreen, g_loadScreen),
     SCREEN_ROW(MODE_BACKLOG, CBacklog, g_backlogScreen),
     PENDING_ROW(MODE_SCENE_REPLAY),   // CSceneReplay g_sceneReplay
     PENDING_ROW(MODE_CG_GALLERY),     // CCgGallery g_cgGallery
