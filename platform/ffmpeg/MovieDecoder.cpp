@@ -29,6 +29,10 @@ constexpr size_t SOUND_AHEAD_FRAMES = MOVIE_SOUND_RATE / 2;
 // Where the pictures run out before the sound does, the thread goes on
 // for pictures only until this much sound waits.
 constexpr size_t SOUND_MAX_FRAMES = MOVIE_SOUND_RATE * 10;
+// A later sound that leaves a gap of this many sample frames after the
+// earlier one gets silence in between.
+constexpr uint64_t SOUND_GAP_MIN_FRAMES = MOVIE_SOUND_RATE / 10;
+constexpr uint64_t SOUND_GAP_MAX_FRAMES = MOVIE_SOUND_RATE * 5;
 // Packets read while looking for the first picture before the file is
 // taken as one without pictures.
 constexpr int FIRST_PICTURE_PACKETS = 4096;
@@ -328,8 +332,10 @@ void CMovieDecoder::AppendSound(const int16_t* samples, uint32_t frames, int64_t
     } else if (ptsFrame >= 0) {
         const uint64_t end = soundFirst + sound.size() / MOVIE_SOUND_CHANNELS;
         const uint64_t at = static_cast<uint64_t>(ptsFrame);
-        constexpr uint64_t GAP = MOVIE_SOUND_RATE / 10;
-        if (at > end + GAP) sound.insert(sound.end(), static_cast<size_t>(at - end) * MOVIE_SOUND_CHANNELS, 0);
+        // A jump of more than a few seconds is a damaged time, not a pause.
+        if (at > end + SOUND_GAP_MIN_FRAMES && at <= end + SOUND_GAP_MAX_FRAMES) {
+            sound.insert(sound.end(), static_cast<size_t>(at - end) * MOVIE_SOUND_CHANNELS, 0);
+        }
     }
     sound.insert(sound.end(), samples, samples + static_cast<size_t>(frames) * MOVIE_SOUND_CHANNELS);
     readerWake.notify_all();

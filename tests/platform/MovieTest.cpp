@@ -196,6 +196,27 @@ TEST_F(MovieTest, MissingAndBrokenFilesDoNotOpen) {
     EXPECT_EQ(Open("folder.mpg"), nullptr);
 }
 
+// Damage after the first picture: the movie opens and plays to its end.
+TEST_F(MovieTest, DamageAfterTheFirstPicturePlaysThrough) {
+    const std::vector<char> good = ReadBytes(dir / "test.mpg");
+    std::vector<char> noisy = good;
+    uint32_t x = 99;
+    for (size_t i = good.size() / 3; i < good.size() * 2 / 3; ++i) {
+        x = x * 1103515245u + 12345u;
+        noisy[i] = static_cast<char>(x >> 24);
+    }
+    WriteBytes(dir / "noisy.mpg", noisy);
+    WriteBytes(dir / "cut.mpg", std::vector<char>(good.begin(), good.begin() + static_cast<long>(good.size() / 2)));
+    for (const char* name : {"noisy.mpg", "cut.mpg"}) {
+        auto movie = Open(name);
+        ASSERT_NE(movie, nullptr) << name;
+        EXPECT_GT(movie->LengthMs(), 0u) << name;
+        const auto pictures = PicturesOfARun(*movie, 0);
+        EXPECT_EQ(pictures.size(), (movie->LengthMs() + 39) / 40) << name;
+        EXPECT_TRUE(movie->Ended()) << name;
+    }
+}
+
 TEST_F(MovieTest, PositionFollowsTheVirtualClockAndStopsAtTheLength) {
     auto movie = Open();
     ASSERT_NE(movie, nullptr);
