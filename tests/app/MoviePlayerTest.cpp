@@ -42,9 +42,17 @@ constexpr uint32_t START_PAUSE_MS = 100;  // after Play
 constexpr uint32_t CLOSE_PAUSES_MS = 200;  // around closing
 constexpr uint32_t RED = 0x00FF0000;
 
-// The movie, made once for the whole program.
+// The movie, made once for the whole program and removed at its end.
+struct MadeFile {
+    fs::path path;
+    ~MadeFile() {
+        std::error_code error;
+        if (!path.empty()) fs::remove(path, error);
+    }
+};
+
 const fs::path& MadeMovie() {
-    static const fs::path path = [] {
+    static const MadeFile made{[] {
         const fs::path file = fs::temp_directory_path() / ("vn-movieplayer-" + std::to_string(getpid()) + ".mpg");
         const std::string command =
             "ffmpeg -loglevel error -y -f lavfi -i testsrc=size=320x240:rate=25:duration=2 -f lavfi "
@@ -52,8 +60,8 @@ const fs::path& MadeMovie() {
             file.string() + "' </dev/null >/dev/null 2>&1";
         if (std::system(command.c_str()) != 0 || !fs::exists(file)) return fs::path();
         return file;
-    }();
-    return path;
+    }()};
+    return made.path;
 }
 
 // How the game folder holds the movie.
