@@ -1,26 +1,206 @@
-// Window type and the vertical text page.
-//
-// Placeholders: each instruction is passed over and each mode hands
-// straight back to the script, so stories that use them still run.
+// The message window's layout: the instruction that switches it and loads
+// its pictures, the fade that shows the empty vertical page window over
+// the scene, and the instruction that takes the bottom window off the
+// screen.
 #include "app/App.h"
+#include "app/Mouse.h"
+#include "graphics/Dib.h"
+#include "graphics/GlyphFont.h"
+#include "graphics/effects/Effects.h"
+#include "scenario/MessageWindow.h"
 #include "scenario/Scenario.h"
 #include "scenario/ScriptReader.h"
+#include "scenario/TimedModes.h"
+
+using namespace message;
 
 namespace {
 
-bool BackToScript(CScenario& scenario)
+constexpr int NORMAL_FONT = 24;
+constexpr int SMALL_FONT = 22;
+constexpr int16_t PAGE_FIRST_COLUMN = 712;
+constexpr uint32_t SHOW_FADE_MS = 400;
+constexpr int64_t LEVEL_DONE = 255;
+
+constexpr uint8_t SHOW_START = 0;
+constexpr uint8_t SHOW_FADE = 1;
+constexpr uint8_t SHOW_END = 2;
+
+// The pictures of one layout, in loading order; null leaves the picture
+// empty.
+struct WindowPictures {
+    const char* image;
+    const char* frame;
+    const char* buttons;
+    const char* clickWait;
+};
+constexpr WindowPictures BOTTOM_PICTURES = {"patch2\\window.bmp", "patch2\\window_w.bmp", "patch2\\window_p.bmp",
+                                            "patch2\\click_wait.bmp"};
+constexpr WindowPictures VERTICAL_PICTURES = {"patch2\\window3.bmp", "patch2\\window3_w.bmp", "patch2\\window_p3.bmp",
+                                              "patch2\\click_wait03.bmp"};
+constexpr WindowPictures CINEMA_PICTURES = {"patch2\\window.bmp", nullptr, "patch2\\window_p.bmp",
+                                            "patch2\\click_wait01.bmp"};
+
+void Renew(CDib*& picture)
 {
-    scenario.phase = 0;
-    if (g_app) g_app->mode = MODE_SCRIPT;
-    return true;
+    delete picture;
+    picture = new CDib();
+}
+
+void Load(CDib* picture, platform::HWND window, const char* name)
+{
+    if (name != nullptr) picture->LoadFile(window, name);
+}
+
+void LoadWindowPictures(platform::HWND window, const WindowPictures& names)
+{
+    Load(g_windowImage, window, names.image);
+    Load(g_windowButtons, window, names.buttons);
+    Load(g_windowFrame, window, names.frame);
+    Load(g_clickWaitIcon, window, names.clickWait);
+}
+
+// A 32-bit picture of the window picture's size.
+void CreateWindowText(platform::HWND window)
+{
+    const int w = g_windowImage->GetWidth();
+    const int h = g_windowImage->GetHeight();
+    g_windowText->Create(window, w, h, 32);
+    g_windowText->FillRect(0, 0, w, h, 0);
+}
+
+void SetFont(int height, int vertical)
+{
+    if (g_font != nullptr) g_font->CreateFont(height, vertical);
+}
+
+// The window text over a picture by its alpha.
+void DrawWindowText(CDib* dst)
+{
+    if (dst != nullptr && g_windowText != nullptr)
+        CDib::AlphaRect(dst, 0, 0, g_windowText, 0, 0, g_windowText->GetWidth(), g_windowText->GetHeight());
+}
+
+void ReplaceComposite(CDib* picture)
+{
+    delete cdib[CDIB_COMPOSITE];
+    cdib[CDIB_COMPOSITE] = picture;
+}
+
+// dst := src; a missing scene picture is made.
+void CopyInto(int slot, const CDib* src)
+{
+    if (cdib[slot] == nullptr) {
+        cdib[slot] = NewScreenSizedCopy(src);
+    } else {
+        CopyWhole(cdib[slot], src);
+    }
 }
 
 }  // namespace
 
-uint8_t* CScenario::OpWindowType(uint8_t* ins) { return script::Next(ins); }
-uint8_t* CScenario::OpPageRedraw(uint8_t* ins) { return script::Next(ins); }
-uint8_t* CScenario::OpPageClear(uint8_t* ins) { return script::Next(ins); }
-uint8_t* CScenario::OpWindowHide(uint8_t* ins) { return script::Next(ins); }
+// The five window pictures are made anew for the layout.  The vertical
+// page keeps the screen under it in slot 66 and its window text carries the
+// window level in its alpha; the bottom window's text picture starts as a
+// plain copy of the window, and the other layouts have none.
+uint8_t* CScenario::OpWindowType(uint8_t* ins)
+{
+    windowType = script::U8(ins, 2);
+    Renew(g_windowImage);
+    Renew(g_windowFrame);
+    Renew(g_windowButtons);
+    Renew(g_clickWaitIcon);
+    Renew(g_windowText);
+    if (windowType == WINDOW_VERTICAL) {
+        delete cdib[CDIB_PAGE_SCENE];
+        cdib[CDIB_PAGE_SCENE] = NewScreenSizedCopy(Screen());
+        LoadWindowPictures(hwnd, VERTICAL_PICTURES);
+        CreateWindowText(hwnd);
+        CDib::CopyRectSetAlpha(g_windowText, 0, 0, g_windowImage, 0, 0, g_windowImage->GetWidth(),
+                               g_windowImage->GetHeight(), WindowLevel());
+        SetFont(SMALL_FONT, 1);
+        textX = PAGE_FIRST_COLUMN;
+        lineCount = 0;
+        DirtyWholeScreen();
+        phase = SHOW_START;
+        timed::SetMode(MODE_WINDOW_SHOW);
+        return script::Next(ins);
+    }
+    if (windowType == WINDOW_CINEMA) {
+        LoadWindowPictures(hwnd, CINEMA_PICTURES);
+        SetFont(SMALL_FONT, 0);
+    } else {
+        LoadWindowPictures(hwnd, BOTTOM_PICTURES);
+        SetFont(NORMAL_FONT, 0);
+    }
+    if (windowType == WINDOW_BOTTOM) {
+        CreateWindowText(hwnd);
+        CDib::CopyRect(g_windowText, 0, 0, g_windowImage, 0, 0, g_windowImage->GetWidth(), g_windowImage->GetHeight());
+    }
+    timed::SetMode(MODE_SCRIPT);
+    return script::Next(ins);
+}
 
-bool CScenario::FrameWindowShow() { return BackToScript(*this); }
-bool CScenario::FramePageFade() { return BackToScript(*this); }
+// The empty page window fades in over the scene in 400 ms; from then on
+// the scene picture holds the scene with the empty window and the snapshot
+// the scene alone.
+bool CScenario::FrameWindowShow()
+{
+    switch (phase) {
+    case SHOW_START: {
+        DirtyWholeScreen();
+        delete g_sceneSnapshot;
+        g_sceneSnapshot = NewScreenSizedCopy(Screen());
+        CDib* composite = NewScreenSizedCopy(g_sceneSnapshot);
+        DrawWindowText(composite);
+        ReplaceComposite(composite);
+        particlesOn = 0;
+        phaseStart = Now();
+        phase = SHOW_FADE;
+        break;
+    }
+    case SHOW_FADE: {
+        const int64_t level = std::min(timed::Progress(phaseStart, SHOW_FADE_MS, LEVEL_DONE), LEVEL_DONE);
+        fadeLevel = static_cast<int16_t>(level);
+        if (level < LEVEL_DONE && !CtrlHeld() && skipEffects == 0) {
+            RunEffect(EFFECT_CROSSFADE, Screen(), cdib[CDIB_COMPOSITE], g_sceneSnapshot, 0, 0, 0, 0, SCREEN_W,
+                      SCREEN_H, static_cast<int>(level), 0);
+            break;
+        }
+        fadeLevel = static_cast<int16_t>(LEVEL_DONE);
+        CopyInto(CDIB_SCENE, g_sceneSnapshot);
+        CopyWhole(Screen(), Scene());
+        DrawWindowText(Screen());
+        phase = SHOW_END;
+        break;
+    }
+    case SHOW_END:
+        CopyInto(CDIB_SCENE, cdib[CDIB_COMPOSITE]);
+        CopyWhole(Screen(), cdib[CDIB_COMPOSITE]);
+        ReplaceComposite(nullptr);
+        windowDrawn = 1;
+        phase = SHOW_START;
+        timed::SetMode(MODE_SCRIPT);
+        break;
+    default:
+        phase = SHOW_START;
+        break;
+    }
+    return true;
+}
+
+// The bottom window's area comes back from the scene picture and is
+// repainted at once.
+uint8_t* CScenario::OpWindowHide(uint8_t* ins)
+{
+    windowDrawn = 0;
+    const int w = g_windowText != nullptr ? g_windowText->GetWidth() : 0;
+    const int h = g_windowText != nullptr ? g_windowText->GetHeight() : 0;
+    if (Screen() != nullptr && Scene() != nullptr)
+        CDib::CopyRect(Screen(), WINDOW_X, WINDOW_Y, Scene(), WINDOW_X, WINDOW_Y, w, h);
+    const platform::RECT area = {WINDOW_X, WINDOW_Y, WINDOW_X + w, WINDOW_Y + h};
+    if (g_app != nullptr) g_app->dirtyRect = area;
+    if (hwnd != nullptr) platform::InvalidateRect(hwnd, &area, false);
+    timed::SetMode(MODE_SCRIPT);
+    return script::Next(ins);
+}
