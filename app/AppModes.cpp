@@ -11,9 +11,12 @@
 #include "app/MoviePlayer.h"
 #include "scenario/BacklogScreen.h"
 #include "scenario/Scenario.h"
+#include "screens/ExitDialog.h"
+#include "screens/CgGallery.h"
 #include "screens/LoadScreen.h"
 #include "screens/Opening.h"
 #include "screens/SaveScreen.h"
+#include "screens/StaffRoll.h"
 #include "screens/TitleMenu.h"
 
 namespace {
@@ -92,15 +95,15 @@ constexpr ScreenRow SCREEN_TABLE[] = {
     SCREEN_ROW(MODE_OPENING, COpening, g_opening),
     SCREEN_ROW(MODE_TITLE, CTitleMenu, g_titleMenu),
     PENDING_ROW(MODE_CONFIG),         // CConfigScreen g_configScreen
-    PENDING_ROW(MODE_EXIT_DIALOG),    // CExitDialog g_exitDialog
+    SCREEN_ROW(MODE_EXIT_DIALOG, CExitDialog, g_exitDialog),
     PENDING_ROW(MODE_SYSTEM_MENU),    // CSystemMenu g_systemMenu
     SCREEN_ROW(MODE_SAVE, CSaveScreen, g_saveScreen),
     SCREEN_ROW(MODE_LOAD, CLoadScreen, g_loadScreen),
     SCREEN_ROW(MODE_BACKLOG, CBacklog, g_backlogScreen),
     PENDING_ROW(MODE_SCENE_REPLAY),   // CSceneReplay g_sceneReplay
-    PENDING_ROW(MODE_CG_GALLERY),     // CCgGallery g_cgGallery
+    SCREEN_ROW(MODE_CG_GALLERY, CCgGallery, g_cgGallery),
     PENDING_ROW(MODE_MUSIC_ROOM),     // CMusicRoom g_musicRoom
-    PENDING_ROW(MODE_STAFF_ROLL),     // CStaffRoll g_staffRoll
+    SCREEN_ROW(MODE_STAFF_ROLL, CStaffRoll, g_staffRoll),
     MOVIE_ROW(MODE_OPENING_MOVIE, CMoviePlayer, g_openingMovie, OPENING_MOVIE_FILE),
     MOVIE_ROW(MODE_STAFF_MOVIE, CMoviePlayer, g_staffMovie, STAFF_MOVIE_FILE),
 };

@@ -1,0 +1,356 @@
+#include "screens/ExitDialog.h"
+
+#include <algorithm>
+
+#include "app/App.h"
+#include "app/ConfigData.h"
+#include "app/Mouse.h"
+#include "graphics/Blender.h"
+#include "graphics/DegreeTables.h"
+#include "graphics/Dib.h"
+#include "platform/Time.h"
+#include "scenario/Scenario.h"
+#include "screens/ScreenCommon.h"
+#include "sound/Channels.h"
+
+CExitDialog* g_exitDialog = nullptr;
+
+namespace {
+
+// Picture slots of the dialog.
+constexpr int SLOT_STORY = 30;   // the screen as it was when the dialog opened
+constexpr int SLOT_SHEET = 31;   // the dialog sheet
+constexpr int SLOT_DIMMED = 32;  // the story dimmed under the panels
+constexpr int SLOT_LAST_OWN = 34;
+constexpr int SLOT_LAST_FREED_ON_LEAVE = 46;
+
+constexpr int DIM_LEVEL = 128;
+constexpr uint8_t STATE_CLOSING = 13;  // the window is being destroyed
+
+// A cell of the dialog sheet (x, y, w, h) and the screen point it is drawn at.
+struct DialogCell {
+    int x, y, w, h;
+    int dx, dy;
+};
+
+enum CellIndex {
+    CELL_MAIN_PANEL,
+    CELL_QUESTION_LEAVE,
+    CELL_QUESTION_QUIT,
+    CELL_HIGHLIGHT_LEAVE,
+    CELL_HIGHLIGHT_QUIT,
+    CELL_HIGHLIGHT_BACK,
+    CELL_FLASH_LEAVE,
+    CELL_FLASH_QUIT,
+    CELL_FLASH_BACK,
+    CELL_ANSWER_ROW,
+    CELL_HIGHLIGHT_YES,
+    CELL_HIGHLIGHT_NO,
+    CELL_FLASH_YES,
+    CELL_FLASH_NO,
+    CELL_COUNT,
+};
+
+constexpr DialogCell CELLS[CELL_COUNT] = {
+    {340, 0, 340, 189, 229, 228},   // main panel
+    {0, 0, 340, 189, 229, 228},     // question of item 1
+    {0, 189, 340, 189, 229, 228},   // question of item 2
+    {340, 189, 232, 28, 303, 277},  // highlight of item 1
+    {340, 217, 188, 28, 303, 342},  // highlight of item 2
+    {572, 189, 80, 16, 476, 392},   // highlight of item 3
+    {340, 245, 206, 28, 303, 277},  // flash of item 1
+    {340, 273, 188, 28, 303, 342},  // flash of item 2
+    {572, 205, 80, 16, 476, 392},   // flash of item 3
+    {68, 105, 225, 38, 297, 333},   // the Yes/No row without highlight
+    {340, 301, 116, 36, 297, 333},  // highlight of Yes
+    {456, 301, 85, 36, 435, 333},   // highlight of No
+    {340, 337, 116, 36, 297, 333},  // flash of Yes
+    {456, 337, 85, 36, 435, 333},   // flash of No
+};
+
+// Hit rectangles (left, top, right, bottom).
+constexpr platform::RECT ITEM_RECTS[CExitDialog::ITEM_COUNT] = {
+    {303, 277, 509, 305}, {303, 342, 491, 370}, {476, 392, 556, 408}};
+constexpr platform::RECT LEAVE_RECT_REPLAY = {303, 277, 535, 305};
+constexpr platform::RECT ANSWER_RECTS[CExitDialog::ANSWER_COUNT] = {{297, 333, 413, 369}, {435, 333, 520, 369}};
+
+// The panel area the animations restore each frame: the panel with the
+// 34 pixels it slides or sinks.
+constexpr int PANEL_X = 229;
+constexpr int PANEL_Y = 228;
+constexpr int PANEL_W = 340;
+constexpr int PANEL_H = 189;
+constexpr int PANEL_TRAVEL = 34;
+constexpr int SLIDE_TOP = PANEL_Y - PANEL_TRAVEL;
+constexpr int ANIMATION_H = PANEL_H + PANEL_TRAVEL;
+// The flash: the item's light rises and falls over 150 ms, the panel sinks
+// along a sine reaching 90 degrees at 600 ms.
+constexpr uint32_t FLASH_LIGHT_MS = 150;
+
+bool LeftClick() { return g_mouse != nullptr && g_mouse->left != 0; }
+bool RightClick() { return g_mouse != nullptr && g_mouse->right != 0; }
+void ConsumeClicks()
+{
+    if (g_mouse != nullptr) g_mouse->left = g_mouse->right = 0;
+}
+
+CDib* Screen() { return cdib[CDIB_SCREEN]; }
+
+void DrawCell(int index)
+{
+    const DialogCell& c = CELLS[index];
+    if (Screen() == nullptr || cdib[SLOT_SHEET] == nullptr) return;
+    CDib::AlphaRect(Screen(), c.dx, c.dy, cdib[SLOT_SHEET], c.x, c.y, c.w, c.h);
+}
+
+void RestoreArea(int x, int y, int w, int h)
+{
+    if (Screen() == nullptr || cdib[SLOT_DIMMED] == nullptr) return;
+    CDib::CopyRect(Screen(), x, y, cdib[SLOT_DIMMED], x, y, w, h);
+}
+
+// The panel's cell blended at (229, y) with the given opacity.
+void DrawPanelAt(int panel, int y, int opacity)
+{
+    const DialogCell& c = CELLS[panel];
+    if (Screen() == nullptr || cdib[SLOT_SHEET] == nullptr) return;
+    CDib::AlphaBlendRect(Screen(), c.dx, y, cdib[SLOT_SHEET], c.x, c.y, c.w, c.h, opacity);
+}
+
+// The step is over at full progress or when Ctrl or the skip-effects
+// setting cut it short (a click does not).
+bool StepOver(uint16_t progress) { return progress >= 255 || StepCutShort(0); }
+
+void DirtyWholeScreen()
+{
+    if (g_app != nullptr) g_app->dirtyRect = {0, 0, platform::CLIENT_WIDTH, platform::CLIENT_HEIGHT};
+}
+
+}  // namespace
+
+CExitDialog::CExitDialog()
+    : state(STATE_BUILD), nextState(0), item(0), lastItem(0), answer(0), lastAnswer(0), startTime(0),
+      itemRects{}, answerRects{}, glideTarget{0, 0}, glideStart{0, 0}
+{
+}
+
+CExitDialog::~CExitDialog() {}
+
+bool CExitDialog::Frame(platform::HWND window)
+{
+    switch (state) {
+    case STATE_BUILD: Build(); break;
+    case STATE_FADE_IN: FadeIn(); break;
+    case STATE_SLIDE_MAIN: SlideInMain(window); break;
+    case STATE_MAIN_INPUT: MainInput(); break;
+    case STATE_FLASH_ITEM: FlashItem(); break;
+    case STATE_AFTER_ITEM: AfterItem(window); break;
+    case STATE_BACK_TO_STORY: BackToStory(); break;
+    case STATE_QUESTION_INPUT: QuestionInput(); break;
+    case STATE_FLASH_ANSWER: FlashAnswer(); break;
+    case STATE_ANSWER: Act(window); break;
+    case STATE_GLIDE: Glide(window); break;
+    default: break;
+    }
+    return true;
+}
+
+// The story as it stands, the sheet of the mode, the dimmed story; item 1
+// reaches further in replay mode, whose sheet names the replay list.
+void CExitDialog::Build()
+{
+    DirtyWholeScreen();
+    const bool replay = g_scenario != nullptr && g_scenario->replayMode != 0;
+    CopyScreenToSlot(SLOT_STORY);
+    LoadSlotPicture(SLOT_SHEET, replay ? "patch2\\EXIT_P01.bmp" : "patch2\\EXIT_P.bmp");
+    CDib* dimmed = CopyScreenToSlot(SLOT_DIMMED);
+    CDib black;
+    black.Create(nullptr, platform::CLIENT_WIDTH, platform::CLIENT_HEIGHT, 32);
+    black.FillRect(0, 0, platform::CLIENT_WIDTH, platform::CLIENT_HEIGHT, 0);
+    CDib::StretchBlendRect(dimmed, 0, 0, platform::CLIENT_WIDTH, platform::CLIENT_HEIGHT, &black, nullptr, 0, 0,
+                           platform::CLIENT_WIDTH, platform::CLIENT_HEIGHT, DIM_LEVEL);
+    std::copy(std::begin(ITEM_RECTS), std::end(ITEM_RECTS), itemRects);
+    if (replay) itemRects[ITEM_LEAVE - 1] = LEAVE_RECT_REPLAY;
+    std::copy(std::begin(ANSWER_RECTS), std::end(ANSWER_RECTS), answerRects);
+    startTime = platform::NowMs();
+    state = STATE_FADE_IN;
+}
+
+void CExitDialog::FadeIn()
+{
+    uint32_t elapsed = 0;
+    uint16_t progress = 0;
+    if (RunTimedStep(startTime, elapsed, progress, FADE_MS, cdib[SLOT_DIMMED], cdib[SLOT_STORY]))
+        state = STATE_SLIDE_MAIN;
+}
+
+bool CExitDialog::SlidePanel(int panel)
+{
+    const uint32_t now = platform::NowMs();
+    const uint16_t p = StepProgress(now - startTime, SLIDE_MS);
+    if (!StepOver(p)) {
+        RestoreArea(PANEL_X, SLIDE_TOP, PANEL_W, ANIMATION_H);
+        DrawPanelAt(panel, SLIDE_TOP + ((p * PANEL_TRAVEL) >> 8), (p * p) >> 8);
+        return false;
+    }
+    ShowWhole(cdib[SLOT_DIMMED]);
+    DrawCell(panel);
+    startTime = now;
+    return true;
+}
+
+bool CExitDialog::FlashPanel(int panel, int flash)
+{
+    const uint32_t now = platform::NowMs();
+    const uint32_t e = now - startTime;
+    const uint16_t p = StepProgress(e, FLASH_MS);
+    if (!StepOver(p)) {
+        // e is below 500 here, so the angles stay small.
+        const int d = static_cast<int>(PANEL_TRAVEL * SinDeg(static_cast<int>((e * 90 / 300) >> 1)));
+        RestoreArea(PANEL_X, PANEL_Y, PANEL_W, ANIMATION_H);
+        DrawPanelAt(panel, PANEL_Y + d, 255 - p);
+        const int a = static_cast<int>(std::min<uint32_t>(e * 180 / FLASH_LIGHT_MS, 180));
+        const DialogCell& c = CELLS[flash];
+        if (g_blender != nullptr && Screen() != nullptr && cdib[SLOT_SHEET] != nullptr)
+            g_blender->AddAlphaRect(Screen(), c.dx, c.dy + d, cdib[SLOT_SHEET], c.x, c.y, c.w, c.h,
+                                    static_cast<int>(255 * SinDeg(a)));
+        return false;
+    }
+    ShowWhole(cdib[SLOT_DIMMED]);
+    startTime = now;
+    return true;
+}
+
+void CExitDialog::GlideOrGo(const platform::RECT& target, uint8_t after)
+{
+    if (g_config.cursorAutoMove == 0) {
+        state = after;
+        return;
+    }
+    glideTarget[0] = static_cast<int16_t>(target.left + ((target.right - target.left) >> 1));
+    glideTarget[1] = static_cast<int16_t>(target.top + ((target.bottom - target.top) >> 1));
+    glideStart[0] = static_cast<int16_t>(g_mouse != nullptr ? g_mouse->x : 0);
+    glideStart[1] = static_cast<int16_t>(g_mouse != nullptr ? g_mouse->y : 0);
+    nextState = after;
+    startTime = platform::NowMs();
+    state = STATE_GLIDE;
+}
+
+void CExitDialog::SlideInMain(platform::HWND)
+{
+    if (SlidePanel(CELL_MAIN_PANEL)) GlideOrGo(itemRects[ITEM_LEAVE - 1], STATE_MAIN_INPUT);
+}
+
+void CExitDialog::MainInput()
+{
+    lastItem = item;
+    item = static_cast<uint8_t>(HitTestCursor(itemRects, ITEM_COUNT));
+    if (item != lastItem) {
+        if (lastItem != 0) {
+            RestoreArea(PANEL_X, PANEL_Y, PANEL_W, PANEL_H);
+            DrawCell(CELL_MAIN_PANEL);
+        }
+        if (item != 0) DrawCell(CELL_HIGHLIGHT_LEAVE + item - 1);
+    }
+    const bool left = LeftClick() && item != 0;
+    if (!left && !RightClick()) return;
+    if (!left) item = ITEM_BACK;
+    PlayInterfaceSound(CLICK_SOUND);
+    ConsumeClicks();
+    startTime = platform::NowMs();
+    state = STATE_FLASH_ITEM;
+}
+
+void CExitDialog::FlashItem()
+{
+    if (!FlashPanel(CELL_MAIN_PANEL, CELL_FLASH_LEAVE + item - 1)) return;
+    // The question panel starts with no answer lit, however the last one
+    // ended.
+    answer = 0;
+    lastAnswer = 0;
+    state = STATE_AFTER_ITEM;
+}
+
+int CExitDialog::QuestionPanel() const { return item == ITEM_QUIT ? CELL_QUESTION_QUIT : CELL_QUESTION_LEAVE; }
+
+void CExitDialog::AfterItem(platform::HWND)
+{
+    if (item != ITEM_BACK) {
+        if (SlidePanel(QuestionPanel())) GlideOrGo(answerRects[ANSWER_YES - 1], STATE_QUESTION_INPUT);
+        return;
+    }
+    uint32_t elapsed = 0;
+    uint16_t progress = 0;
+    if (!RunTimedStep(startTime, elapsed, progress, FADE_MS, cdib[SLOT_STORY], cdib[SLOT_DIMMED])) return;
+    DirtyWholeScreen();
+    ShowWhole(cdib[SLOT_STORY]);
+    state = STATE_BACK_TO_STORY;
+}
+
+void CExitDialog::BackToStory()
+{
+    ShowWhole(cdib[SLOT_STORY]);
+    DeleteSlotPictures(SLOT_STORY, SLOT_LAST_OWN);
+    state = STATE_BUILD;
+    if (g_app != nullptr) g_app->mode = g_app->returnMode;
+}
+
+void CExitDialog::QuestionInput()
+{
+    lastAnswer = answer;
+    answer = static_cast<uint8_t>(HitTestCursor(answerRects, ANSWER_COUNT));
+    if (answer != lastAnswer) {
+        if (lastAnswer != 0) DrawCell(CELL_ANSWER_ROW);
+        if (answer != 0) DrawCell(CELL_HIGHLIGHT_YES + answer - 1);
+    }
+    const bool left = LeftClick() && answer != 0;
+    if (!left && !RightClick()) return;
+    if (!left) answer = ANSWER_NO;
+    PlayInterfaceSound(CLICK_SOUND);
+    ConsumeClicks();
+    startTime = platform::NowMs();
+    state = STATE_FLASH_ANSWER;
+}
+
+void CExitDialog::FlashAnswer()
+{
+    if (FlashPanel(QuestionPanel(), CELL_FLASH_YES + answer - 1)) state = STATE_ANSWER;
+}
+
+void CExitDialog::Act(platform::HWND window)
+{
+    if (answer != ANSWER_YES) {
+        ShowWhole(cdib[SLOT_DIMMED]);
+        startTime = platform::NowMs();
+        // The main panel comes back with no item lit.
+        item = 0;
+        lastItem = 0;
+        state = STATE_SLIDE_MAIN;
+        return;
+    }
+    if (item == ITEM_QUIT) {
+        state = STATE_CLOSING;
+        platform::DestroyWindow(window);
+        return;
+    }
+    // Leaving the story: its looping sound effect ends here; the music is
+    // left to the screen that follows.
+    state = STATE_BUILD;
+    DeleteSlotPictures(SLOT_STORY, SLOT_LAST_FREED_ON_LEAVE);
+    if (g_se[1] != nullptr) {
+        g_se[1]->Stop();
+        if (g_app != nullptr) g_app->loopSeName[0] = 0;
+        g_se[1]->StopFade();
+        delete g_se[1];
+        g_se[1] = nullptr;
+    } else if (g_app != nullptr) {
+        g_app->loopSeName[0] = 0;
+    }
+    const bool replay = g_scenario != nullptr && g_scenario->replayMode != 0;
+    if (g_app != nullptr) g_app->mode = replay ? MODE_SCENE_REPLAY : MODE_TITLE;
+}
+
+void CExitDialog::Glide(platform::HWND window)
+{
+    if (GlideCursor(window, startTime, GLIDE_MS, glideTarget, glideStart)) state = nextState;
+}
