@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "app/App.h"
 #include "app/GameMode.h"
@@ -66,12 +65,13 @@ bool ReadSaveFile(int fileNumber, SaveData& image)
 {
     const std::string name = SaveFileName(fileNumber);
     if (name.empty()) return false;
-    std::vector<uint8_t> bytes;
-    if (!platform::ReadWholeFile(name, &bytes) || bytes.size() != SAVE_DATA_SIZE) return false;
-    // Checked in a copy of its own, so that a file that fails leaves the
-    // caller's image as it was.
+    platform::CHostFile file;
+    if (!file.OpenRead(name) || file.Size() != static_cast<int64_t>(SAVE_DATA_SIZE)) return false;
+    // Read and checked in a copy of its own, so that a file that fails
+    // leaves the caller's image as it was.
     static SaveData candidate;
-    std::memcpy(candidate.Bytes(), bytes.data(), SAVE_DATA_SIZE);
+    if (!file.ReadExact(candidate.Bytes(), SAVE_DATA_SIZE)) return false;
+    file.Close();
     if (!CheckSaveImage(candidate)) return false;
     std::memcpy(image.Bytes(), candidate.Bytes(), SAVE_DATA_SIZE);
     return true;
