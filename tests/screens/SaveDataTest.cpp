@@ -423,6 +423,69 @@ TEST_F(SaveDataTest, SceneMarksAreLaidAgain)
     EXPECT_EQ(g_scenario->colorFilter, 0);  // only the picture carries it: the field is not restored
 }
 
+struct SceneCase {
+    const char* name;
+    std::function<void()> mark;  // on the story before it is saved
+    int x, y;
+    uint32_t expected;
+};
+
+class SaveSceneTest : public SaveDataTest, public ::testing::WithParamInterface<SceneCase> {};
+
+uint32_t Scaled(uint32_t colour, int keep)
+{
+    auto c = [&](int shift) { return ((colour >> shift & 0xFF) * keep / 255) << shift; };
+    return c(16) | c(8) | c(0);
+}
+
+TEST_P(SaveSceneTest, MarksOfTheSceneAreLaidAgain)
+{
+    WriteBmpFile((dir / "bmp" / "red.bmp").string(), 10, 10, std::vector<uint32_t>(100, 0xFF0000));
+    MakeStory();
+    GetParam().mark();
+    PackSaveData();
+    g_scenario->tintColor = 0;
+    g_scenario->backupOverlayOn = 0;
+    ASSERT_TRUE(RestoreSaveData(driver.Window()));
+    const uint32_t got = cdib[CDIB_SCENE]->GetPixel(GetParam().x, GetParam().y) & 0xFFFFFF;
+    for (int shift : {0, 8, 16}) {
+        EXPECT_NEAR(static_cast<int>(got >> shift & 0xFF), static_cast<int>(GetParam().expected >> shift & 0xFF), 2)
+            << std::hex << got << " " << GetParam().expected;
+    }
+    EXPECT_EQ(g_scenario->tintColor, 0);  // the fields themselves are not restored
+    EXPECT_EQ(g_scenario->backupOverlayOn, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Marks, SaveSceneTest,
+    ::testing::Values(
+        SceneCase{"nothing", [] {}, 10, 10, BG_COLOUR},
+        SceneCase{"tint", [] { g_scenario->tintColor = static_cast<int32_t>(0x80FF0000u); }, 10, 10,
+                  Scaled(BG_COLOUR, 127) + Scaled(0xFF0000u, 128)},
+        SceneCase{"overlay_top_row", [] { g_scenario->backupOverlayOn = 1; }, 10, 0, BG_COLOUR},
+        SceneCase{"overlay_mid_ramp", [] { g_scenario->backupOverlayOn = 1; }, 10, 256, Scaled(BG_COLOUR, 127)},
+        SceneCase{"overlay_bottom_of_ramp", [] { g_scenario->backupOverlayOn = 1; }, 10, 511, Scaled(BG_COLOUR, 0)},
+        SceneCase{"overlay_below_ramp", [] { g_scenario->backupOverlayOn = 1; }, 10, 530, BG_COLOUR},
+        SceneCase{"anim_slot_darkens",
+                  [] {
+                      std::strcpy(g_app->animImageNames[0], "bmp\\red.bmp");
+                      for (int v : {2, 3, 6, 7}) g_app->animEndRect[v][0] = 10;
+                      g_app->animEndRect[0][0] = 100;
+                      g_app->animEndRect[1][0] = 100;
+                      g_app->animEndAlpha[0] = 256;
+                  },
+                  10, 10, Scaled(BG_COLOUR, 35)},
+        SceneCase{"anim_slot_drawn",
+                  [] {
+                      std::strcpy(g_app->animImageNames[0], "bmp\\red.bmp");
+                      for (int v : {2, 3, 6, 7}) g_app->animEndRect[v][0] = 10;
+                      g_app->animEndRect[0][0] = 100;
+                      g_app->animEndRect[1][0] = 100;
+                      g_app->animEndAlpha[0] = 256;
+                  },
+                  105, 105, 0xFF0000u}),
+    [](const ::testing::TestParamInfo<SceneCase>& info) { return info.param.name; });
+
 TEST_F(SaveDataTest, NoLoopDeletesTheScriptsFirstChannel)
 {
     MakeStory();
