@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ostream>
 #include <map>
 
 #include "platform/headless/AudioCapture.h"
@@ -190,6 +191,7 @@ struct OpenCase {
     int32_t maxTop;
     std::vector<int> rows;
 };
+void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
 
 class BacklogOpenTest : public BacklogScreenTest, public ::testing::WithParamInterface<OpenCase> {};
 
@@ -428,6 +430,7 @@ struct SpeakerCase {
     uint32_t colour;
     size_t nameDraws;
 };
+void PrintTo(const SpeakerCase& c, std::ostream* os) { *os << c.name; }
 
 class BacklogSpeakerTest : public BacklogLayoutTest, public ::testing::WithParamInterface<SpeakerCase> {};
 
@@ -474,6 +477,7 @@ struct WrapCase {
     // (x, y) of every white character, in order.
     std::vector<std::pair<int, int>> at;
 };
+void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<std::pair<int, int>> Line(int n, int y, int x0 = 84)
 {
@@ -722,6 +726,7 @@ struct CloseCase {
     int height;
     bool vertical;
 };
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
 
 class BacklogCloseTest : public BacklogScreenTest, public ::testing::WithParamInterface<CloseCase> {};
 

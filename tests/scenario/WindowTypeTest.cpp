@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ostream>
 
 #include "scenario/MessageWindow.h"
 #include "tools/fixtures/ScriptAssembler.h"
@@ -139,6 +140,7 @@ struct TypeCase {
     bool vertical;
     GameMode mode;
 };
+void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.name; }
 
 class WindowTypeSwitchTest : public WindowTypeTest, public ::testing::WithParamInterface<TypeCase> {};
 
@@ -192,6 +194,7 @@ struct LevelCase {
     uint8_t opacity;
     uint32_t level;
 };
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << "opacity " << int(c.opacity); }
 
 class WindowLevelTest : public WindowTypeTest, public ::testing::WithParamInterface<LevelCase> {};
 
@@ -279,6 +282,7 @@ struct ClearCase {
     uint32_t atWindow;  // the page's upper half
     uint32_t atSkip, atAuto;
 };
+void PrintTo(const ClearCase& c, std::ostream* os) { *os << c.name; }
 
 class PageClearTest : public WindowTypeTest, public ::testing::WithParamInterface<ClearCase> {};
 
@@ -335,6 +339,7 @@ struct RedrawCase {
     std::vector<Column> at;            // each white character of the page
     int16_t textX, textY;
 };
+void PrintTo(const RedrawCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<Column> Down(int n, int x, int y0 = 12)
 {
@@ -522,6 +527,7 @@ struct QuickFadeCase {
     uint8_t skipMode;
     bool ctrl;
 };
+void PrintTo(const QuickFadeCase& c, std::ostream* os) { *os << c.name; }
 
 class PageFadeAtOnceTest : public WindowTypeTest, public ::testing::WithParamInterface<QuickFadeCase> {};
 
