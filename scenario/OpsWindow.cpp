@@ -2,8 +2,9 @@
 // its pictures, the fade that shows the empty vertical page window over
 // the scene, and the instruction that takes the bottom window off the
 // screen.
+#include <algorithm>
+
 #include "app/App.h"
-#include "app/Mouse.h"
 #include "graphics/Dib.h"
 #include "graphics/GlyphFont.h"
 #include "graphics/effects/Effects.h"
