@@ -104,8 +104,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     g_scenario->LoadScript("fuzz.s");
     g_app->mode = MODE_SCRIPT;
     RunFrames();
-    // A fault is reported at most once per script.
-    if (platform::headless::MessageBoxLog().size() > 1) std::abort();
+    // A structural fault is reported at most once per script.  Other boxes
+    // (a missing picture, an empty choice menu) belong to the instruction
+    // that met the problem and may each show once.
+    int faultBoxes = 0;
+    for (const auto& box : platform::headless::MessageBoxLog()) faultBoxes += box.caption == "Erorr";
+    if (faultBoxes > 1) std::abort();
     if (fchdir(saved) != 0) std::abort();
     close(saved);
     return 0;
