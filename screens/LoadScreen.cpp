@@ -49,7 +49,7 @@ bool CLoadScreen::Frame(platform::HWND window)
     switch (slots.state) {
     case CSaveSlots::STATE_BUILD: Build(); break;
     case CSaveSlots::STATE_FADE_IN: FadeIn(); break;
-    case CSaveSlots::STATE_INPUT: Input(window); break;
+    case CSaveSlots::STATE_INPUT: Input(); break;
     case CSaveSlots::STATE_FADE_OUT: FadeOut(); break;
     case CSaveSlots::STATE_LEAVE: Leave(); break;
     case CSaveSlots::STATE_LOAD: Load(window); break;
@@ -66,12 +66,12 @@ void CLoadScreen::Build() { slots.Build(); }
 
 void CLoadScreen::FadeIn() { slots.FadeIn(); }
 
-void CLoadScreen::Input(platform::HWND window)
+void CLoadScreen::Input()
 {
     if (slots.confirmOpen != 0)
-        InputPanel(window);
+        InputPanel();
     else
-        InputSlots(window);
+        InputSlots();
 }
 
 void CLoadScreen::FadeOut() { slots.FadeOut(); }
@@ -130,14 +130,14 @@ void CLoadScreen::Resume()
 
 void CLoadScreen::CursorGlide(platform::HWND window) { slots.CursorGlide(window); }
 
-void CLoadScreen::InputSlots(platform::HWND window)
+void CLoadScreen::InputSlots()
 {
     const int tab = slots.HitTab();
     const int slot = slots.HitSlot();
     slots.HoverSlot(slot);
     slots.HoverTab(tab);
     if (LeftClick() && slot != 0) {
-        ChooseSlot(window, slot);
+        ChooseSlot(slot);
     } else if (LeftClick() && tab >= 1 && tab <= CSaveSlots::TAB_COUNT) {
         slots.ChangePage(tab);
     } else if (LeftClick() && tab == CSaveSlots::TAB_BACK) {
@@ -147,26 +147,26 @@ void CLoadScreen::InputSlots(platform::HWND window)
     }
 }
 
-void CLoadScreen::InputPanel(platform::HWND window)
+void CLoadScreen::InputPanel()
 {
     const int button = slots.HitButton();
     slots.HoverButton(button);
     if (LeftClick() && button == CSaveSlots::BUTTON_YES) {
         Confirm();
     } else if (LeftClick() && button == CSaveSlots::BUTTON_NO) {
-        Decline(window);
+        Decline();
     } else if (RightClick()) {
-        Cancel(window);
+        Cancel();
     }
 }
 
 // Only a slot with a file opens the panel; an empty one does nothing.
-void CLoadScreen::ChooseSlot(platform::HWND window, int slot)
+void CLoadScreen::ChooseSlot(int slot)
 {
     if (!slots.ReadPreview(slot)) return;
     PlayInterfaceSound(CSaveSlots::CLICK_SOUND);
     slots.OpenPanel(slot, true);
-    if (g_config.cursorAutoMove != 0) slots.GlideToYes(window);
+    if (g_config.cursorAutoMove != 0) slots.GlideToYes();
 }
 
 void CLoadScreen::Confirm()
@@ -180,20 +180,20 @@ void CLoadScreen::Confirm()
     slots.state = CSaveSlots::STATE_LOAD;
 }
 
-void CLoadScreen::Decline(platform::HWND window)
+void CLoadScreen::Decline()
 {
     PlayInterfaceSound(CSaveSlots::CLICK_SOUND);
     slots.RestoreInfoArea(true);
     if (g_config.cursorAutoMove != 0) {
         if (slots.ReadPreview(slots.chosenSlot))
             slots.DrawSlotInfo(slots.Preview(slots.chosenSlot), false, cdib[CDIB_SCREEN]);
-        slots.GlideToSlot(window, slots.chosenSlot);
+        slots.GlideToSlot(slots.chosenSlot);
     }
     ConsumeClicks();
     slots.ClosePanel();
 }
 
-void CLoadScreen::Cancel(platform::HWND window)
+void CLoadScreen::Cancel()
 {
     PlayInterfaceSound(CSaveSlots::CLICK_SOUND);
     ConsumeClicks();
@@ -202,6 +202,6 @@ void CLoadScreen::Cancel(platform::HWND window)
     if (g_config.cursorAutoMove != 0) {
         if (slots.ReadPreview(slots.chosenSlot))
             slots.DrawSlotInfo(slots.Preview(slots.chosenSlot), false, cdib[CDIB_SCREEN]);
-        slots.GlideToSlot(window, slots.chosenSlot);
+        slots.GlideToSlot(slots.chosenSlot);
     }
 }

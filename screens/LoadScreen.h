@@ -25,7 +25,7 @@ public:
 private:
     void Build();
     void FadeIn();
-    void Input(platform::HWND window);
+    void Input();
     void FadeOut();
     void Leave();
     void Load(platform::HWND window);
@@ -34,12 +34,12 @@ private:
     void Resume();
     void CursorGlide(platform::HWND window);
 
-    void InputSlots(platform::HWND window);
-    void InputPanel(platform::HWND window);
-    void ChooseSlot(platform::HWND window, int slot);
+    void InputSlots();
+    void InputPanel();
+    void ChooseSlot(int slot);
     void Confirm();
-    void Decline(platform::HWND window);
-    void Cancel(platform::HWND window);
+    void Decline();
+    void Cancel();
 };
 
 extern CLoadScreen* g_loadScreen;

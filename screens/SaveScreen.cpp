@@ -44,7 +44,7 @@ bool CSaveScreen::Frame(platform::HWND window)
     switch (slots.state) {
     case CSaveSlots::STATE_BUILD: Build(); break;
     case CSaveSlots::STATE_FADE_IN: FadeIn(); break;
-    case CSaveSlots::STATE_INPUT: Input(window); break;
+    case CSaveSlots::STATE_INPUT: Input(); break;
     case CSaveSlots::STATE_FADE_OUT: FadeOut(); break;
     case CSaveSlots::STATE_LEAVE: Leave(); break;
     case CSaveSlots::STATE_BACK_GLOW: BackGlow(); break;
@@ -62,12 +62,12 @@ void CSaveScreen::Build()
 
 void CSaveScreen::FadeIn() { slots.FadeIn(); }
 
-void CSaveScreen::Input(platform::HWND window)
+void CSaveScreen::Input()
 {
     if (slots.confirmOpen != 0)
-        InputPanel(window);
+        InputPanel();
     else
-        InputSlots(window);
+        InputSlots();
 }
 
 void CSaveScreen::FadeOut() { slots.FadeOut(); }
@@ -81,14 +81,14 @@ void CSaveScreen::BackGlow()
 
 void CSaveScreen::CursorGlide(platform::HWND window) { slots.CursorGlide(window); }
 
-void CSaveScreen::InputSlots(platform::HWND window)
+void CSaveScreen::InputSlots()
 {
     const int tab = slots.HitTab();
     const int slot = slots.HitSlot();
     slots.HoverSlot(slot);
     slots.HoverTab(tab);
     if (LeftClick() && slot != 0) {
-        ChooseSlot(window, slot);
+        ChooseSlot(slot);
     } else if (LeftClick() && tab >= 1 && tab <= CSaveSlots::TAB_COUNT) {
         slots.ChangePage(tab);
     } else if (LeftClick() && tab == CSaveSlots::TAB_BACK) {
@@ -98,28 +98,28 @@ void CSaveScreen::InputSlots(platform::HWND window)
     }
 }
 
-void CSaveScreen::InputPanel(platform::HWND window)
+void CSaveScreen::InputPanel()
 {
     const int button = slots.HitButton();
     slots.HoverButton(button);
     if (LeftClick() && button == CSaveSlots::BUTTON_YES) {
-        Confirm(window);
+        Confirm();
     } else if (LeftClick() && button == CSaveSlots::BUTTON_NO) {
-        Decline(window);
+        Decline();
     } else if (RightClick()) {
-        Cancel(window);
+        Cancel();
     }
 }
 
 // An empty slot opens the panel too: confirming writes a new file.
-void CSaveScreen::ChooseSlot(platform::HWND window, int slot)
+void CSaveScreen::ChooseSlot(int slot)
 {
     PlayInterfaceSound(CSaveSlots::CLICK_SOUND);
     slots.OpenPanel(slot, slots.ReadPreview(slot));
-    if (g_config.cursorAutoMove != 0) slots.GlideToYes(window);
+    if (g_config.cursorAutoMove != 0) slots.GlideToYes();
 }
 
-void CSaveScreen::Confirm(platform::HWND window)
+void CSaveScreen::Confirm()
 {
     PlayInterfaceSound(CSaveSlots::CLICK_SOUND);
     const int slot = slots.chosenSlot;
@@ -134,23 +134,23 @@ void CSaveScreen::Confirm(platform::HWND window)
     slots.ShowArea(WRITTEN_AREA_X, WRITTEN_AREA_Y, WRITTEN_AREA_W, WRITTEN_AREA_H);
     slots.ClosePanel();
     if (g_mouse != nullptr) g_mouse->left = 0;
-    if (g_config.cursorAutoMove != 0) slots.GlideToSlot(window, slot);
+    if (g_config.cursorAutoMove != 0) slots.GlideToSlot(slot);
 }
 
-void CSaveScreen::Decline(platform::HWND window)
+void CSaveScreen::Decline()
 {
     PlayInterfaceSound(CSaveSlots::CLICK_SOUND);
     slots.RestoreInfoArea(true);
     if (g_config.cursorAutoMove != 0) {
         if (slots.ReadPreview(slots.chosenSlot))
             slots.DrawSlotInfo(slots.Preview(slots.chosenSlot), false, cdib[CDIB_SCREEN]);
-        slots.GlideToSlot(window, slots.chosenSlot);
+        slots.GlideToSlot(slots.chosenSlot);
     }
     ConsumeClicks();
     slots.ClosePanel();
 }
 
-void CSaveScreen::Cancel(platform::HWND window)
+void CSaveScreen::Cancel()
 {
     PlayInterfaceSound(CSaveSlots::CLICK_SOUND);
     ConsumeClicks();
@@ -159,7 +159,7 @@ void CSaveScreen::Cancel(platform::HWND window)
     if (g_config.cursorAutoMove != 0) {
         if (slots.ReadPreview(slots.chosenSlot))
             slots.DrawSlotInfo(slots.Preview(slots.chosenSlot), false, cdib[CDIB_SCREEN]);
-        slots.GlideToSlot(window, slots.chosenSlot);
+        slots.GlideToSlot(slots.chosenSlot);
     }
 }
 

@@ -28,18 +28,18 @@ public:
 private:
     void Build();
     void FadeIn();
-    void Input(platform::HWND window);
+    void Input();
     void FadeOut();
     void Leave();
     void BackGlow();
     void CursorGlide(platform::HWND window);
 
-    void InputSlots(platform::HWND window);
-    void InputPanel(platform::HWND window);
-    void ChooseSlot(platform::HWND window, int slot);
-    void Confirm(platform::HWND window);
-    void Decline(platform::HWND window);
-    void Cancel(platform::HWND window);
+    void InputSlots();
+    void InputPanel();
+    void ChooseSlot(int slot);
+    void Confirm();
+    void Decline();
+    void Cancel();
     // Local time into the scenario's save time, the state packed, the
     // comment put in, the file written.
     void WriteSlot(int slot);

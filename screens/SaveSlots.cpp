@@ -376,9 +376,8 @@ void CSaveSlots::RestoreInfoArea(bool show)
     if (show) ShowArea(a.x, a.y, a.w, a.h);
 }
 
-void CSaveSlots::StartGlide(platform::HWND window, int x, int y)
+void CSaveSlots::StartGlide(int x, int y)
 {
-    (void)window;
     glideStart[0] = static_cast<int16_t>(g_mouse != nullptr ? g_mouse->x : x);
     glideStart[1] = static_cast<int16_t>(g_mouse != nullptr ? g_mouse->y : y);
     glideTarget[0] = static_cast<int16_t>(x);
@@ -387,17 +386,17 @@ void CSaveSlots::StartGlide(platform::HWND window, int x, int y)
     state = STATE_CURSOR_GLIDE;
 }
 
-void CSaveSlots::GlideToSlot(platform::HWND window, int slot)
+void CSaveSlots::GlideToSlot(int slot)
 {
     if (slot < 1 || slot > SLOT_COUNT) return;
     const RECT& r = slotRects[slot - 1];
-    StartGlide(window, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    StartGlide((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
-void CSaveSlots::GlideToYes(platform::HWND window)
+void CSaveSlots::GlideToYes()
 {
     const RECT& r = buttonRects[BUTTON_YES - 1];
-    StartGlide(window, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    StartGlide((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
 // ---- drawing ----

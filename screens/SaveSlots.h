@@ -113,9 +113,9 @@ public:
     // `show` copies it onto the screen.
     void RestoreInfoArea(bool show);
     // The cursor glides to (x, y) from where it is.
-    void StartGlide(platform::HWND window, int x, int y);
-    void GlideToSlot(platform::HWND window, int slot);
-    void GlideToYes(platform::HWND window);
+    void StartGlide(int x, int y);
+    void GlideToSlot(int slot);
+    void GlideToYes();
 
     // ---- drawing ----
     // Reads the slot's file (1..24) into its preview image; a file that
