@@ -16,6 +16,7 @@
 #include "screens/LoadScreen.h"
 #include "screens/Opening.h"
 #include "screens/SaveScreen.h"
+#include "screens/SettingsScreen.h"
 #include "screens/StaffRoll.h"
 #include "screens/TitleMenu.h"
 
@@ -94,7 +95,7 @@ struct MovieOps : ScreenOps<Player, pointer> {
 constexpr ScreenRow SCREEN_TABLE[] = {
     SCREEN_ROW(MODE_OPENING, COpening, g_opening),
     SCREEN_ROW(MODE_TITLE, CTitleMenu, g_titleMenu),
-    PENDING_ROW(MODE_CONFIG),         // CConfigScreen g_configScreen
+    SCREEN_ROW(MODE_CONFIG, CConfigScreen, g_configScreen),
     SCREEN_ROW(MODE_EXIT_DIALOG, CExitDialog, g_exitDialog),
     PENDING_ROW(MODE_SYSTEM_MENU),    // CSystemMenu g_systemMenu
     SCREEN_ROW(MODE_SAVE, CSaveScreen, g_saveScreen),
