@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -574,6 +575,63 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptCase{"backlog_count_negative", [](std::vector<uint8_t>& b) { Put<int32_t>(b, 36436, -1); }},
         CorruptCase{"text_index_out_of_range", [](std::vector<uint8_t>& b) { Put<int32_t>(b, 36440, 254); }}),
     [](const ::testing::TestParamInfo<CorruptCase>& info) { return std::string(info.param.name); });
+
+// Numbers a file may hold anything in (rectangles, positions, colours,
+// marks, times): a restore draws with them and never reads or writes
+// outside a picture (the sanitizer build checks every access).
+TEST_F(SaveDataTest, ArbitraryNumbersRestoreSafely)
+{
+    WriteBmpFile((dir / "bmp" / "red.bmp").string(), 10, 10, std::vector<uint32_t>(100, 0xFF0000));
+    std::filesystem::create_directories(dir / "chara");
+    WriteBmpFile((dir / "chara" / "girl.bmp").string(), 30, 60, std::vector<uint32_t>(1800, 0x00FF00));
+    MakeStory();
+    std::strcpy(g_app->animImageNames[0], "red.bmp");
+    std::strcpy(g_app->animImageNames[9], "red.bmp");
+    std::strcpy(g_app->charaNames[2], "girl.bmp");
+    std::strcpy(g_app->layerNames[4], "bg01.bmp");
+    std::strcpy(g_scenario->currentTextCopy, "#s300#\xC4\xE3<\xBA\xC3<x>#b(9)zz#\x81\xE8" "99\xA1\xE7\xA1\xA3");
+    PackSaveData();
+    const SaveData valid = g_saveData;
+    std::mt19937 random(12345);
+    auto fill = [&random](auto& field) {
+        uint8_t* bytes = reinterpret_cast<uint8_t*>(&field);
+        for (size_t i = 0; i < sizeof field; ++i) bytes[i] = static_cast<uint8_t>(random());
+    };
+    for (int round = 0; round < 24; ++round) {
+        g_saveData = valid;
+        SaveData& d = g_saveData;
+        fill(d.animEnd);
+        fill(d.animSaved);
+        fill(d.charaFace);
+        fill(d.charaX);
+        fill(d.charaY);
+        fill(d.charaVisible);
+        fill(d.fillColor);
+        fill(d.tintColor);
+        fill(d.backupOverlayOn);
+        fill(d.colorFilter);
+        fill(d.particleParams);
+        fill(d.markState);
+        fill(d.markKind);
+        fill(d.markX);
+        fill(d.markY);
+        fill(d.markW);
+        fill(d.markH);
+        fill(d.markAlpha);
+        fill(d.textX);
+        fill(d.textY);
+        fill(d.lineCount);
+        fill(d.lineUnits);
+        fill(d.particleLevel);
+        fill(d.day);
+        fill(d.saveTime);
+        fill(d.thumbnail);
+        d.returnMode = static_cast<uint8_t>(random() % (MODE_LAST + 1));
+        d.textIndex = static_cast<int32_t>(random() % 256) - 2;
+        ASSERT_TRUE(CheckSaveImage(d)) << round;
+        EXPECT_TRUE(RestoreSaveData(driver.Window())) << round;
+    }
+}
 
 TEST_F(SaveDataTest, MissingFileDoesNotRead)
 {
