@@ -290,6 +290,7 @@ TEST_F(ExitDialogTest, DimmedStoryAndPanels)
     driver.MoveMouse(LEAVE_X, LEAVE_Y);
     driver.RunFrames(1);
     EXPECT_TRUE(Near(ScreenAt(LEAVE_X, LEAVE_Y), HIGHLIGHT));
+    driver.RunFrames(1);  // the lit item is painted
     const std::vector<uint32_t>& shown = driver.PresentedFrame();
     ASSERT_EQ(shown.size(), size_t(platform::CLIENT_WIDTH) * platform::CLIENT_HEIGHT);
     WritePng((std::filesystem::temp_directory_path() / "vn-exit-dialog.png").string(), shown.data(),
