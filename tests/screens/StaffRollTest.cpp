@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -313,6 +314,8 @@ struct SkipCase {
     uint8_t atState;
     bool skips;
 };
+void PrintTo(const SkipCase& c, std::ostream* os) { *os << c.name; }
+
 
 class StaffRollSkipTest : public StaffRollTest, public ::testing::WithParamInterface<SkipCase> {};
 
