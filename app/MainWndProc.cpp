@@ -8,7 +8,6 @@
 #include "app/Display.h"
 #include "app/Keyboard.h"
 #include "app/Mouse.h"
-#include "app/ShellStandIns.h"
 #include "graphics/Dib.h"
 #include "graphics/GlyphFont.h"
 #include "platform/Display.h"
