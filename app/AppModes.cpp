@@ -14,10 +14,12 @@
 #include "screens/ExitDialog.h"
 #include "screens/CgGallery.h"
 #include "screens/LoadScreen.h"
+#include "screens/MusicRoom.h"
 #include "screens/Opening.h"
 #include "screens/SaveScreen.h"
 #include "screens/SettingsScreen.h"
 #include "screens/StaffRoll.h"
+#include "screens/SystemMenu.h"
 #include "screens/TitleMenu.h"
 
 namespace {
@@ -97,13 +99,13 @@ constexpr ScreenRow SCREEN_TABLE[] = {
     SCREEN_ROW(MODE_TITLE, CTitleMenu, g_titleMenu),
     SCREEN_ROW(MODE_CONFIG, CConfigScreen, g_configScreen),
     SCREEN_ROW(MODE_EXIT_DIALOG, CExitDialog, g_exitDialog),
-    PENDING_ROW(MODE_SYSTEM_MENU),    // CSystemMenu g_systemMenu
+    SCREEN_ROW(MODE_SYSTEM_MENU, CSystemMenu, g_systemMenu),
     SCREEN_ROW(MODE_SAVE, CSaveScreen, g_saveScreen),
     SCREEN_ROW(MODE_LOAD, CLoadScreen, g_loadScreen),
     SCREEN_ROW(MODE_BACKLOG, CBacklog, g_backlogScreen),
     PENDING_ROW(MODE_SCENE_REPLAY),   // CSceneReplay g_sceneReplay
     SCREEN_ROW(MODE_CG_GALLERY, CCgGallery, g_cgGallery),
-    PENDING_ROW(MODE_MUSIC_ROOM),     // CMusicRoom g_musicRoom
+    SCREEN_ROW(MODE_MUSIC_ROOM, CMusicRoom, g_musicRoom),
     SCREEN_ROW(MODE_STAFF_ROLL, CStaffRoll, g_staffRoll),
     MOVIE_ROW(MODE_OPENING_MOVIE, CMoviePlayer, g_openingMovie, OPENING_MOVIE_FILE),
     MOVIE_ROW(MODE_STAFF_MOVIE, CMoviePlayer, g_staffMovie, STAFF_MOVIE_FILE),
