@@ -446,11 +446,21 @@ public:
     uint8_t* OpAnimWave(uint8_t* ins);
     uint8_t* OpAnimParams(uint8_t* ins);
     uint8_t* OpAnimClear(uint8_t* ins);
+    // One slot advanced to the current time (AnimSlotsUpdate.cpp), and
+    // updated and drawn (AnimSlotsDraw.cpp); RedrawAnimSlots calls the
+    // drawing for each slot.  True.
+    bool UpdateAnimSlot(int slot);
+    bool DrawAnimSlot(int slot);
     // ---- emotion marks and character motions (OpsMarks.cpp) ----
     uint8_t* OpMarkStart(uint8_t* ins);
     uint8_t* OpMarkStop(uint8_t* ins);
     uint8_t* OpMotionStart(uint8_t* ins);
     uint8_t* OpMotionStop(uint8_t* ins);
+    // Advance and draw the five emotion marks (EmotionMarks.cpp) and the
+    // five character motions (CharaMotions.cpp) onto the screen picture;
+    // the message-window overlay calls them.  True.
+    bool UpdateMarks();
+    bool UpdateMotions();
 
     // Construction steps that belong to later families.
     void InitWindowButtonRects();  // the six button rectangle tables
