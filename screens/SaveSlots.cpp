@@ -233,7 +233,13 @@ bool CSaveSlots::BackGlow()
         if (degrees < GLOW_LIT_DEGREES) DrawItemHighlight(Screen(), Pic(PIC_PARTS), backRect, BACK_LIT_CELL);
         const int level =
             static_cast<int>(std::sin(static_cast<double>(degrees) * std::numbers::pi / 180.0) * GLOW_PEAK);
-        if (g_blender != nullptr && Screen() != nullptr && Pic(PIC_PARTS) != nullptr) {
+        // The blender reads its source without clipping: a sheet too small
+        // for the glow cell gives no glow.
+        const CDib* parts = Pic(PIC_PARTS);
+        const bool sheetHoldsGlow = parts != nullptr && parts->GetBits() != nullptr &&
+                                    parts->GetWidth() >= BACK_GLOW_CELL.x + BACK_GLOW_CELL.w &&
+                                    parts->GetHeight() >= BACK_GLOW_CELL.y + BACK_GLOW_CELL.h;
+        if (g_blender != nullptr && Screen() != nullptr && sheetHoldsGlow) {
             g_blender->AddAlphaRect(Screen(), backRect.left, backRect.top, Pic(PIC_PARTS), BACK_GLOW_CELL.x,
                                     BACK_GLOW_CELL.y, BACK_GLOW_CELL.w, BACK_GLOW_CELL.h, level);
         }

@@ -407,6 +407,23 @@ TEST_F(SaveScreenTest, CorruptFileShowsAsEmptySlot)
     EXPECT_EQ(Screen(510 + 6, 445 + 17), BASE);  // no information
 }
 
+// Without its pictures the screen still works: empty pictures, nothing
+// drawn from them, the slot still written.
+TEST_F(SaveScreenTest, MissingPicturesLeaveTheScreenWorking)
+{
+    std::filesystem::remove_all(dir / "patch2");
+    OpenFromGame();
+    RunToInput();
+    HoverSlot(4);
+    ClickSlot(4);
+    ASSERT_EQ(Slots().confirmOpen, 1);
+    ClickRect(Slots().buttonRects[0]);
+    EXPECT_TRUE(std::filesystem::exists(SavePath(3)));
+    HoverSlot(4);
+    ClickRect(Slots().backRect);
+    ASSERT_TRUE(driver.RunUntilMode(MODE_MESSAGE, 400));
+}
+
 // ---- cursor glide ----
 
 TEST_F(SaveScreenTest, CursorGlidesToYesAlongASineIn200ms)
