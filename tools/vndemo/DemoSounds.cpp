@@ -176,6 +176,9 @@ constexpr Effect EFFECTS[] = {
      }},
     {"voice", "lin0003.ogg", 2.0, [](Track& t) {
          for (int k = 0; k < 6; ++k) AddSyllable(t, 0.05 + k * 0.31, 0.26, 240 + 20 * (k % 2), 230 + 10 * k, 0.05);
+     }},    // The settings screen's voice test plays the lead's first sample.
+    {"voice", "hro_test01.ogg", 1.2, [](Track& t) {
+         for (int k = 0; k < 3; ++k) AddSyllable(t, 0.05 + k * 0.36, 0.3, 270 - 15 * k, 290 - 25 * k, 0.05);
      }},
 };
 

@@ -293,14 +293,35 @@ void ExitPanel(CCanvas& c, int x, int y, const char* title, const char* const* l
     for (int i = 0; i < count; ++i) c.Text(x + 80, y + 52 + i * 62, lines[i], 22, PALE, DARK_OUTLINE);
 }
 
+// The Yes and No labels of a question panel, on the row the dialog copies
+// from (68, 105) of the sheet; Yes spans 116 pixels, No 85.
+void YesNoRow(CCanvas& c, int x, int y)
+{
+    c.Text(x + 68 + 44, y + 105 + 8, "是", 22, PALE, DARK_OUTLINE);
+    c.Text(x + 206 + 31, y + 105 + 8, "否", 22, PALE, DARK_OUTLINE);
+}
+
+// A lit Yes or No cell: the panel's fill, a glow and the label.
+void YesNoCell(CCanvas& c, int x, int y, int w, const char* label, uint32_t glow)
+{
+    c.FillRect(x, y, w, 36, 0xE8141C3Cu);
+    c.HorizontalGradient(x, y + 4, w, 28, glow, glow & 0x00FFFFFFu);
+    c.Text(x + (w - 22) / 2, y + 8, label, 22, PALE, DARK_OUTLINE);
+}
+
 void PaintExitSheet(CCanvas& c, bool replay)
 {
     const char* main[2] = {replay ? "返回场景回想" : "返回标题画面", "结束游戏"};
     ExitPanel(c, 340, 0, nullptr, main, 2);
     c.Text(340 + 255, 0 + 162, "返回", 16, PALE);
-    const char* yesNo[1] = {"是          否"};
-    ExitPanel(c, 0, 0, replay ? "要返回场景回想吗？" : "要返回标题画面吗？", yesNo, 1);
-    ExitPanel(c, 0, 189, "要结束游戏吗？", yesNo, 1);
+    ExitPanel(c, 0, 0, replay ? "要返回场景回想吗？" : "要返回标题画面吗？", nullptr, 0);
+    YesNoRow(c, 0, 0);
+    ExitPanel(c, 0, 189, "要结束游戏吗？", nullptr, 0);
+    YesNoRow(c, 0, 189);
+    YesNoCell(c, 340, 301, 116, "是", 0xB0E8C870u);
+    YesNoCell(c, 456, 301, 85, "否", 0xB0E8C870u);
+    YesNoCell(c, 340, 337, 116, "是", 0xF0FFFFFFu);
+    YesNoCell(c, 456, 337, 85, "否", 0xF0FFFFFFu);
     c.HorizontalGradient(340, 189, 232, 28, 0xB0E8C870u, 0x00E8C870u);
     c.HorizontalGradient(340, 217, 188, 28, 0xB0E8C870u, 0x00E8C870u);
     c.HorizontalGradient(572, 189, 80, 16, 0xB0E8C870u, 0x40E8C870u);
