@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,8 @@ struct MotionCase {
     std::vector<MotionMoment> moments;
     std::optional<Place> scene;  // the character in the scene when it has finished
 };
+
+void PrintTo(const MotionCase& c, std::ostream* os) { *os << c.name; }
 
 class MotionKindTest : public MotionTest, public ::testing::WithParamInterface<MotionCase> {};
 
@@ -367,6 +370,8 @@ struct DurationCase {
     uint8_t phaseAfter;
 };
 
+void PrintTo(const DurationCase& c, std::ostream* os) { *os << "kind " << c.kind << " over " << c.duration << " ms"; }
+
 class MotionDurationTest : public MotionTest, public ::testing::WithParamInterface<DurationCase> {};
 
 TEST_P(MotionDurationTest, EndsAtOnce)
@@ -385,7 +390,12 @@ INSTANTIATE_TEST_SUITE_P(Durations, MotionDurationTest,
                          ::testing::Values(DurationCase{0, 0, 2}, DurationCase{1, -1, 2}, DurationCase{2, 0, 3},
                                            DurationCase{2, INT32_MIN, 3}, DurationCase{3, 0, 2},
                                            DurationCase{4, -100, 2}, DurationCase{5, 0, 2},
-                                           DurationCase{6, INT32_MIN, 2}));
+                                           DurationCase{6, INT32_MIN, 2}),
+                         [](const auto& info) {
+                             const DurationCase& c = info.param;
+                             return "kind" + std::to_string(c.kind) + (c.duration == 0 ? "Zero" : "Negative") +
+                                    std::to_string(info.index);
+                         });
 
 TEST_F(MotionTest, KindsBeyondTheSevenDrawNothingAndNeverEnd)
 {
@@ -453,6 +463,8 @@ struct OverlayCase {
     uint8_t windowType;
     bool advanced;
 };
+
+void PrintTo(const OverlayCase& c, std::ostream* os) { *os << c.name; }
 
 class MotionOverlayTest : public MotionTest, public ::testing::WithParamInterface<OverlayCase> {};
 

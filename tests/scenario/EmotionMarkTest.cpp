@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,8 @@ struct KindCase {
     std::vector<Moment> moments;
     int phaseAfter;
 };
+
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
 
 class MarkKindTest : public MarkTest, public ::testing::WithParamInterface<KindCase> {};
 
@@ -424,6 +427,8 @@ struct DurationCase {
     std::vector<Draw> first, second;
 };
 
+void PrintTo(const DurationCase& c, std::ostream* os) { *os << c.name; }
+
 class MarkDurationTest : public MarkTest, public ::testing::WithParamInterface<DurationCase> {};
 
 TEST_P(MarkDurationTest, EndsTheFadeInAtOnce)
@@ -514,6 +519,8 @@ struct OverlayCase {
     bool motionRunning;
     bool drawn;
 };
+
+void PrintTo(const OverlayCase& c, std::ostream* os) { *os << c.name; }
 
 class MarkOverlayTest : public MarkTest, public ::testing::WithParamInterface<OverlayCase> {};
 
