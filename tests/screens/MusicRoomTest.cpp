@@ -542,4 +542,22 @@ TEST_F(MusicRoomTest, AfterStopTheNextExtrasScreenFindsNoMusicName)
     EXPECT_EQ(g_bgm, nullptr);
 }
 
+// ---- missing pictures and music ----
+
+TEST_F(MusicRoomTest, WithoutItsPicturesAndMusicTheRoomStillWorks)
+{
+    std::filesystem::remove_all(dir / "patch2");
+    std::filesystem::remove_all(dir / "bgm");
+    OpenRoom();
+    Press(TrackRect(2));
+    EXPECT_EQ(g_musicRoom->track, 1);
+    Press(BUTTON[Room::BUTTON_NEXT]);
+    Press(BUTTON[Room::BUTTON_PLAY_STOP]);
+    EXPECT_EQ(g_musicRoom->playing, 0);
+    driver.MoveMouse(TAB[4].left + 2, TAB[4].top + 2);
+    driver.RunFrames(2);
+    driver.RightClick(400, 100);
+    EXPECT_TRUE(driver.RunUntilMode(MODE_TITLE, 200));
+}
+
 }  // namespace

@@ -731,4 +731,28 @@ TEST_F(SystemMenuTest, TheCursorGlidesOntoTheEndPanelAndYes)
     EXPECT_EQ(g_systemMenu->answer, Menu::ANSWER_YES);
 }
 
+// ---- missing pictures ----
+
+TEST_F(SystemMenuTest, WithoutItsPicturesTheMenuStillOpensAnswersAndCloses)
+{
+    std::filesystem::remove_all(dir / "patch2");
+    OpenMenu();
+    RunToMenuInput();
+    EXPECT_EQ(ScreenAt(400, 300), STORY);  // nothing laid over the story
+    driver.MoveMouse(ITEM[1].left + 5, ITEM[1].top + 5);
+    driver.RunFor(200);
+    EXPECT_EQ(g_systemMenu->highlightPhase, Menu::HIGHLIGHT_STEADY);
+    ClickAndRun(ITEM[Menu::ITEM_END]);
+    ASSERT_TRUE(RunToState(Menu::STATE_END_INPUT));
+    ClickAndRun(END_ITEM[Menu::END_ITEM_TITLE]);
+    ASSERT_TRUE(RunToState(Menu::STATE_ANSWER_INPUT));
+    driver.RightClick(20, 20);
+    ASSERT_TRUE(RunToState(Menu::STATE_END_INPUT));
+    driver.RightClick(20, 20);
+    ASSERT_TRUE(RunToState(Menu::STATE_INPUT));
+    driver.RightClick(20, 20);
+    EXPECT_TRUE(driver.RunUntilMode(MODE_STORY, 100));
+    EXPECT_EQ(ScreenAt(400, 300), STORY_KEPT);
+}
+
 }  // namespace
