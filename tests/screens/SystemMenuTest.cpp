@@ -679,6 +679,32 @@ INSTANTIATE_TEST_SUITE_P(Questions, SystemMenuQuestionTest,
                                            QuestionCase{"quit", Menu::END_ITEM_QUIT, QUESTION_2}),
                          [](const ::testing::TestParamInfo<QuestionCase>& info) { return info.param.name; });
 
+// Where item 2 and No overlap, the cursor can stay on both through No and
+// the question again: each panel that comes back lights what lies under
+// the cursor, though it is the choice made the last time.
+TEST_F(SystemMenuTest, PanelsThatComeBackLightWhatIsUnderTheCursor)
+{
+    OpenQuestion(Menu::END_ITEM_QUIT);
+    const int x = 450;
+    const int y = 340;
+    driver.MoveMouse(x, y);
+    driver.RunFrames(2);
+    ASSERT_EQ(g_systemMenu->answer, Menu::ANSWER_NO);
+    driver.RightClick(x, y);
+    driver.RunFrames(1);
+    ASSERT_TRUE(RunToState(Menu::STATE_END_INPUT));
+    driver.RunFrames(1);
+    EXPECT_EQ(g_systemMenu->endItem, Menu::END_ITEM_QUIT);
+    EXPECT_EQ(ScreenAt(x, y), LIT);
+    driver.Click(x, y);
+    driver.RunFrames(1);
+    ASSERT_EQ(g_systemMenu->state, Menu::STATE_END_FLASH);
+    ASSERT_TRUE(RunToState(Menu::STATE_ANSWER_INPUT));
+    driver.RunFrames(1);
+    EXPECT_EQ(g_systemMenu->answer, Menu::ANSWER_NO);
+    EXPECT_EQ(ScreenAt(x, y), ANSWER_LIT);
+}
+
 TEST_F(SystemMenuTest, YesOnLeaveGoesToTheTitleAndEndsTheLoopingSound)
 {
     OpenQuestion(Menu::END_ITEM_TITLE);
