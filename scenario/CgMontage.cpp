@@ -93,12 +93,10 @@ constexpr Segment Panel(const char* picture, PanelLayout layout)
     return {picture, true, 0, PANEL_HOLD_MS, PANEL_TO_BLACK_MS, false, layout};
 }
 
-constexpr PanelLayout WIDE_TOP = {40, 50, 720, 250, 0, 615, 348, 50, nullptr, 140, 430, 520, 6, 128, 44, 336, 386, 336, 436};
-
 constexpr Segment SEGMENTS[] = {
     Whole("e001a", 1000, 4200, 1000),
     Whole("f002n", 1500, 4500, 1500),
-    Panel("f002a", WIDE_TOP),
+    Panel("f002a", {40, 50, 720, 250, 0, 615, 348, 50, nullptr, 140, 430, 520, 6, 128, 44, 336, 386, 336, 436}),
     Panel("f002b", {90, 10, 300, 580, 340, 0, 0, 0, nullptr, 380, 313, 420, 6, 138, 45, 530, 268, 530, 319}),
     Whole("f002j", 1000, 5000, 1000),
     Panel("f002c", {410, 10, 300, 580, 434, 0, 0, 0, "f002b_2", 0, 313, 420, 6, 110, 43, 146, 270, 146, 319}),
@@ -306,7 +304,8 @@ bool Pan(CScenario& s)
         const int sx = p.fromX + Scaled(e, p.toX - p.fromX, PAN_MS, INT32_MAX);
         const int sy = p.fromY + Scaled(e, p.toY - p.fromY, PAN_MS, INT32_MAX);
         Restore(p.x, p.y, p.w, p.h);
-        BlendOver(Screen(), p.x, p.y, Slot(SLOT_NEXT), sx, sy, p.w, p.h, Scaled(e, FULL_LEVEL, PAN_FADE_MS, FULL_LEVEL));
+        const int level = Scaled(e, FULL_LEVEL, PAN_FADE_MS, FULL_LEVEL);
+        BlendOver(Screen(), p.x, p.y, Slot(SLOT_NEXT), sx, sy, p.w, p.h, level);
         CDib::AlphaRect(Screen(), p.x, p.y, Slot(SLOT_FRAME), 0, 0, p.w, p.h);
         return false;
     }

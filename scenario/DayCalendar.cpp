@@ -94,7 +94,8 @@ void DrawAt(CDib* dst, int slot, int centreY, int level)
     if (dst == nullptr || pic == nullptr || level <= 0) return;
     const int w = pic->GetWidth();
     const int h = pic->GetHeight();
-    CDib::AlphaBlendRect(dst, CENTRE_X - w / 2, centreY - h / 2, pic, 0, 0, w, h, level > FULL_LEVEL ? FULL_LEVEL : level);
+    const int a = level > FULL_LEVEL ? FULL_LEVEL : level;
+    CDib::AlphaBlendRect(dst, CENTRE_X - w / 2, centreY - h / 2, pic, 0, 0, w, h, a);
 }
 
 // A picture fading in at double speed: 2 * level, its own alpha from 255 on.

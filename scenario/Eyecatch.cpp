@@ -180,10 +180,10 @@ constexpr int LINE_UP_BOTTOM = 315;
 constexpr SheetPart LINE_DOWN = {6, 4, 6, 290};   // grows downward from (776, 310)
 constexpr int LINE_DOWN_X = 776;
 constexpr int LINE_DOWN_Y = 310;
-constexpr SheetPart LINE_RIGHT = {0, 2, 562, 2};  // slides in from the left at y 265
-constexpr int LINE_RIGHT_Y = 265;
-constexpr SheetPart LINE_LEFT = {0, 0, 800, 2};   // slides in from the right at y 550
-constexpr int LINE_LEFT_Y = 550;
+constexpr SheetPart LINE_FROM_LEFT = {0, 2, 562, 2};  // slides in from the left at y 265
+constexpr int LINE_FROM_LEFT_Y = 265;
+constexpr SheetPart LINE_FROM_RIGHT = {0, 0, 800, 2};   // slides in from the right at y 550
+constexpr int LINE_FROM_RIGHT_Y = 550;
 constexpr int LINE_MS = 500;
 
 constexpr SheetPart PANEL = {17, 4, 232, 230};    // (62, 30) to (68, 24), a pixel every 50 ms
@@ -254,10 +254,12 @@ void VerticalLinesAt(CDib* dst, uint32_t e, int level)
 
 void HorizontalLinesAt(CDib* dst, uint32_t e, int level)
 {
-    const int right = Scaled(e, LINE_RIGHT.w, LINE_MS, LINE_RIGHT.w);
-    const int left = Scaled(e, LINE_LEFT.w, LINE_MS, LINE_LEFT.w);
-    DrawPart(dst, 0, LINE_RIGHT_Y, {LINE_RIGHT.x + LINE_RIGHT.w - right, LINE_RIGHT.y, right, LINE_RIGHT.h}, level);
-    DrawPart(dst, timed::SCREEN_W - left, LINE_LEFT_Y, {LINE_LEFT.x, LINE_LEFT.y, left, LINE_LEFT.h}, level);
+    const SheetPart& a = LINE_FROM_LEFT;
+    const SheetPart& b = LINE_FROM_RIGHT;
+    const int fromLeft = Scaled(e, a.w, LINE_MS, a.w);  // its rightmost columns, from x 0
+    const int fromRight = Scaled(e, b.w, LINE_MS, b.w);  // its leftmost columns, ending at x 800
+    DrawPart(dst, 0, LINE_FROM_LEFT_Y, {a.x + a.w - fromLeft, a.y, fromLeft, a.h}, level);
+    DrawPart(dst, timed::SCREEN_W - fromRight, LINE_FROM_RIGHT_Y, {b.x, b.y, fromRight, b.h}, level);
 }
 
 void PanelsAt(CDib* dst, uint32_t e)

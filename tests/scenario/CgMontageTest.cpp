@@ -46,7 +46,10 @@ constexpr uint32_t TOTAL_MS = 144000;  // the sum of the timeline's steps
 uint32_t Rgb(uint32_t c) { return c & 0xFFFFFF; }
 
 // The wide picture's pixel tells its place.
-uint32_t Code(int x, int y) { return static_cast<uint32_t>((x & 255) << 16 | (y & 255) << 8 | (x >> 8) << 4 | (y >> 8)); }
+uint32_t Code(int x, int y)
+{
+    return static_cast<uint32_t>((x & 255) << 16 | (y & 255) << 8 | (x >> 8) << 4 | (y >> 8));
+}
 
 uint32_t Mix(uint32_t from, uint32_t to, int level)
 {
@@ -99,7 +102,8 @@ protected:
     void WriteTwoTone(const std::string& name, int w, int h, uint32_t top, uint32_t bottom)
     {
         std::vector<uint32_t> px(static_cast<size_t>(w) * h);
-        for (int y = 0; y < h; ++y) std::fill_n(px.begin() + static_cast<ptrdiff_t>(y) * w, w, y < h / 2 ? top : bottom);
+        for (int y = 0; y < h; ++y)
+            std::fill_n(px.begin() + static_cast<ptrdiff_t>(y) * w, w, y < h / 2 ? top : bottom);
         WritePicture(name, w, h, px);
     }
     void WritePictures()
