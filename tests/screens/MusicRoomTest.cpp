@@ -252,6 +252,33 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"music_off", nullptr, 1, true, false}),
     [](const ::testing::TestParamInfo<EntryCase>& info) { return info.param.name; });
 
+struct CutCase {
+    const char* name;
+    bool ctrl;
+    bool skipEffects;
+};
+
+class MusicRoomCutTest : public MusicRoomTest, public ::testing::WithParamInterface<CutCase> {};
+
+TEST_P(MusicRoomCutTest, CtrlAndSkipEffectsEndTheFadeAndTheWaysOut)
+{
+    StartGame();
+    g_scenario->skipEffects = GetParam().skipEffects;
+    if (GetParam().ctrl) driver.HoldCtrl(true);
+    driver.DrainMessages();
+    g_app->mode = MODE_MUSIC_ROOM;
+    driver.RunFrames(2);
+    ASSERT_NE(g_musicRoom, nullptr);
+    EXPECT_EQ(g_musicRoom->state, Room::STATE_INPUT);
+    EXPECT_EQ(ScreenAt(391, 545), TAB_MARK);
+    driver.RightClick(400, 100);
+    EXPECT_TRUE(driver.RunUntilMode(MODE_TITLE, 3));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cut, MusicRoomCutTest,
+                         ::testing::Values(CutCase{"ctrl", true, false}, CutCase{"skip_effects", false, true}),
+                         [](const ::testing::TestParamInfo<CutCase>& info) { return info.param.name; });
+
 // ---- tracks ----
 
 // The check below tells a looped track from one played once: a track
