@@ -92,7 +92,8 @@ void MotionStep::Draw(CDib* dst, int64_t left, int64_t top, int64_t srcTop, int6
 
 // The body drawn from its source row `row` at the top of the screen: it
 // shows raised by row pixels (lowered for a negative row).  Only the rows
-// the body has are drawn.
+// the body has are drawn: a source rectangle reaching past the body would
+// make the blit draw nothing at all.
 void MotionStep::DrawFromRow(int64_t left, int64_t row, int64_t level) const
 {
     const int64_t first = std::max<int64_t>(row, 0);

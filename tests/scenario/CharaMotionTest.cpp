@@ -7,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <random>
+#include <type_traits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -452,6 +454,35 @@ TEST_F(MotionTest, ExtremeValuesDrawSafely)
         }
     }
     EXPECT_EQ(g_scenario->motionActive[0], 0);
+}
+
+// Any values in every field of the records.
+TEST_F(MotionTest, ArbitraryRecordsUpdateWithoutAStrayAccess)
+{
+    std::mt19937 random(1218);
+    auto any = [&](auto& field) {
+        using T = std::remove_reference_t<decltype(field)>;
+        field = static_cast<T>(random());
+    };
+    CScenario& s = *g_scenario;
+    for (int round = 0; round < 300; ++round) {
+        for (int m = 0; m < 5; ++m) {
+            s.motionPhase[m] = static_cast<uint8_t>(random() % 5);
+            s.motionKind[m] = static_cast<uint8_t>(random() % 2 ? random() % 8 : random());
+            for (int p = 0; p < 6; ++p) any(s.motionParams[p][m]);
+            if (random() % 3 == 0) s.motionParams[motions::P_END_X][m] = static_cast<int16_t>(random() % 800);
+            any(s.motionDuration[m]);
+            any(s.motionAngle[m]);
+            any(s.motionStart[m]);
+            any(s.motionElapsed[m]);
+            s.motionActive[m] = static_cast<uint8_t>(random() % 3);
+            any(g_app->charaX[m]);
+        }
+        for (int frame = 0; frame < 3; ++frame) {
+            hl::AdvanceClock(static_cast<uint32_t>(random() % 2000));
+            EXPECT_TRUE(s.UpdateMotions());
+        }
+    }
 }
 
 // ---- the modes in which the overlay draws motions ----

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 #include <ostream>
+#include <random>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -606,6 +608,40 @@ TEST_P(MarkFaultTest, ExtremeRectanglesAndDurationsDrawSafely)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MarkFaultTest,
                          ::testing::Values(0, 1, 5, 6, 10, 11, 15, 16, 20, 25, 30, 35, 36, 40, 45, 50, 55, 2));
+
+// Records as a restored save may hold them: any state, kind, phase,
+// opacity, frame number, start time and duration.
+TEST_F(MarkTest, ArbitraryRecordsUpdateWithoutAStrayAccess)
+{
+    std::mt19937 random(20261218);
+    auto any = [&](auto& field) {
+        using T = std::remove_reference_t<decltype(field)>;
+        field = static_cast<T>(random());
+    };
+    CScenario& s = *g_scenario;
+    for (int round = 0; round < 300; ++round) {
+        for (int m = 0; m < 5; ++m) {
+            s.markState[m] = static_cast<uint8_t>(random() % 3);
+            s.markKind[m] = random() % 2 ? marks::MARK_KINDS[random() % marks::MARK_KIND_COUNT]
+                                         : static_cast<uint8_t>(random());
+            any(s.markX[m]);
+            any(s.markY[m]);
+            any(s.markW[m]);
+            any(s.markH[m]);
+            any(s.markStart[m]);
+            any(s.markElapsed[m]);
+            s.markPhase[m] = static_cast<uint8_t>(random() % 3);
+            any(s.markAlpha[m]);
+            any(s.markDuration[m]);
+            if (random() % 4 == 0) s.markX[m] = static_cast<int16_t>(random() % 800);
+            if (random() % 4 == 0) s.markY[m] = static_cast<int16_t>(random() % 600);
+        }
+        for (int frame = 0; frame < 3; ++frame) {
+            hl::AdvanceClock(static_cast<uint32_t>(random() % 2000));
+            EXPECT_TRUE(s.UpdateMarks());
+        }
+    }
+}
 
 // ---- a look at marks over a character in the running game ----
 
