@@ -261,9 +261,13 @@ void TurnCanvas(const CScenario& s)
 bool CScenario::DrawAnimSlot(int slot)
 {
     if (!HasPicture(slot)) return true;
+    // A slot that opens in this frame still holds the values worked out
+    // while it was closed; it is first drawn in the next frame, from the
+    // start of its move.
+    const bool wasOpen = animGateOpen[slot] != 0;
     UpdateAnimSlot(slot);
     const int alpha = animCurrent[slot][CH_ALPHA];
-    if (!animGateOpen[slot] || alpha <= 0) return true;
+    if (!wasOpen || !animGateOpen[slot] || alpha <= 0) return true;
     CDib* target = (shakeType == SHAKE_TURN || maskId != 0) ? Composite() : Screen();
     const Placement p = PlacementOf(*this, slot);
     if (g_animImages[slot]->GetBitDepth() == 32) {
