@@ -17,6 +17,7 @@
 #include "screens/MusicRoom.h"
 #include "screens/Opening.h"
 #include "screens/SaveScreen.h"
+#include "screens/SceneReplay.h"
 #include "screens/SettingsScreen.h"
 #include "screens/StaffRoll.h"
 #include "screens/SystemMenu.h"
@@ -103,7 +104,7 @@ constexpr ScreenRow SCREEN_TABLE[] = {
     SCREEN_ROW(MODE_SAVE, CSaveScreen, g_saveScreen),
     SCREEN_ROW(MODE_LOAD, CLoadScreen, g_loadScreen),
     SCREEN_ROW(MODE_BACKLOG, CBacklog, g_backlogScreen),
-    PENDING_ROW(MODE_SCENE_REPLAY),   // CSceneReplay g_sceneReplay
+    SCREEN_ROW(MODE_SCENE_REPLAY, CSceneReplay, g_sceneReplay),
     SCREEN_ROW(MODE_CG_GALLERY, CCgGallery, g_cgGallery),
     SCREEN_ROW(MODE_MUSIC_ROOM, CMusicRoom, g_musicRoom),
     SCREEN_ROW(MODE_STAFF_ROLL, CStaffRoll, g_staffRoll),
