@@ -313,6 +313,9 @@ void CSceneReplay::StartScene()
     StopBgm();
     if (g_scenario != nullptr) CScenario::FreeCopy(g_scenario->currentBgm);
     state = STATE_BUILD;
+    // Only a click on an unlocked scene leads here; a scene number out of
+    // the table starts nothing.
+    if (hoverScene < 1 || hoverScene > SCENE_COUNT) return;
     if (g_scenario != nullptr) g_scenario->LoadScript(g_replayScripts[hoverScene - 1]);
     if (g_app != nullptr) g_app->mode = MODE_SCRIPT;
 }

@@ -24,6 +24,7 @@
 #include "scenario/Scenario.h"
 #include "screens/ExitDialog.h"
 #include "screens/SceneReplay.h"
+#include "screens/TitleMenu.h"
 #include "sound/Channels.h"
 #include "tools/fixtures/BmpWriter.h"
 #include "tools/fixtures/OggWriter.h"
@@ -393,6 +394,21 @@ INSTANTIATE_TEST_SUITE_P(Scenes, SceneReplayStartTest,
                                            StartCase{"last", 16, "d0510h.s"}),
                          [](const ::testing::TestParamInfo<StartCase>& info) { return info.param.name; });
 
+// A start with no scene chosen (the fields are open to the program) loads
+// nothing and builds the list again.
+TEST_F(SceneReplayTest, StartWithoutASceneBuildsTheListAgain)
+{
+    Enter();
+    for (const uint8_t scene : {uint8_t{0}, uint8_t{17}, uint8_t{255}}) {
+        g_sceneReplay->hoverScene = scene;
+        g_sceneReplay->startTime = platform::NowMs();
+        g_sceneReplay->state = CSceneReplay::STATE_START_SCENE;
+        driver.RunFor(CSceneReplay::FADE_MS + 20);
+        EXPECT_EQ(driver.Mode(), MODE_SCENE_REPLAY) << int(scene);
+        ASSERT_TRUE(RunToState(CSceneReplay::STATE_INPUT)) << int(scene);
+    }
+}
+
 // ---- coming back ----
 
 // The scene's end brings a new list, which fades in with the title music.
@@ -442,6 +458,42 @@ TEST_F(SceneReplayTest, ExitDialogLeadsBackToTheList)
     ASSERT_TRUE(RunToState(CSceneReplay::STATE_INPUT));
     EXPECT_EQ(ShownScenes(), std::vector<int>{9});
     EXPECT_STREQ(g_scenario->currentBgm, CSceneReplay::MUSIC_FILE);
+}
+
+// The whole road: the title's Extra sets replay mode, the gallery's tab
+// leads here, the scene runs and ends back here, and the title's reset
+// clears replay mode again.
+TEST_F(SceneReplayTest, FromTheTitlesExtraAndBack)
+{
+    g_config.SetRouteClear(0, 1);
+    Unlock(10);
+    g_app->mode = MODE_TITLE;
+    for (int i = 0; i < 400 && !(g_titleMenu != nullptr && g_titleMenu->state == CTitleMenu::STATE_INPUT); ++i)
+        driver.RunFrames(1);
+    ASSERT_NE(g_titleMenu, nullptr);
+    EXPECT_EQ(g_scenario->replayMode, 0);
+    const RECT extra = g_titleMenu->itemRects[CTitleMenu::ITEM_EXTRA - 1];
+    Hover(Cx(extra), Cy(extra));
+    ClickAt(Cx(extra), Cy(extra));
+    ASSERT_TRUE(RunToMode(MODE_CG_GALLERY));
+    EXPECT_EQ(g_scenario->replayMode, 1);
+    driver.RunFrames(60);  // the gallery's fade-in
+    const RECT tab = {205, 545, 367, 564};
+    Hover(Cx(tab), Cy(tab));
+    ClickAt(Cx(tab), Cy(tab));
+    ASSERT_TRUE(RunToMode(MODE_SCENE_REPLAY));
+    ASSERT_TRUE(RunToState(CSceneReplay::STATE_INPUT));
+    EXPECT_EQ(ShownScenes(), std::vector<int>{10});
+    StartScene(10);
+    EXPECT_STREQ(g_app->scriptName, g_replayScripts[9]);
+    EXPECT_EQ(g_scenario->replayMode, 1);
+    driver.Click(400, 300);
+    ASSERT_TRUE(RunToMode(MODE_SCENE_REPLAY));
+    ASSERT_TRUE(RunToState(CSceneReplay::STATE_INPUT));
+    driver.RightClick(400, 20);
+    ASSERT_TRUE(RunToMode(MODE_TITLE));
+    driver.RunFrames(1);  // the title's reset
+    EXPECT_EQ(g_scenario->replayMode, 0);
 }
 
 // ---- fades ----
