@@ -299,6 +299,7 @@ public:
     bool FrameCgMontage();                           // MODE_CG_MONTAGE
     bool FrameAnnCard();                             // MODE_ANN_CARD
     bool FrameCalendar();                            // MODE_CALENDAR
+    bool FrameCharaSelect();                         // the character select screen (no mode)
 
     // ---- after-frame work of CApp::FinishFrame ----
     bool PressWindowButton(uint8_t hoverButton);  // window buttons
