@@ -416,6 +416,21 @@ TEST_F(AnimSlotLoopTest, OnlyTheTimedWaitRedrawsAndItCountsFromTheStart)
     EXPECT_TRUE(AllPixels(cdib[CDIB_SCREEN], SCREEN));
 }
 
+// A wait whose time has already passed since the slot start is over in
+// its first frame.
+TEST_F(AnimSlotLoopTest, WaitLongAfterTheStartEndsAtOnce)
+{
+    StartSource("anim_start 0\nwait 0 1000\nend\n");
+    Frame(0);
+    hl::AdvanceClock(2000);
+    Frame(0);
+    ASSERT_EQ(g_app->mode, MODE_TIMED_WAIT);
+    Frame(0);
+    EXPECT_EQ(g_scenario->phase, 1);
+    Frame(0);
+    EXPECT_EQ(g_app->mode, MODE_SCRIPT);
+}
+
 // A gate delay opens the slot later; the move starts at the opening.  The
 // frames are written as pictures when VN_DUMP_DIR names a folder.
 TEST_F(AnimSlotLoopTest, GatedTurningFadingSlots)

@@ -152,6 +152,36 @@ TEST_F(AnimSlotTest, ImageLoadsFromTheBmpFolderAndNamesItWithoutItsDirectory)
     EXPECT_STREQ(g_app->animImageNames[7], "pic.bmp");
 }
 
+// The mirror keeps at most 127 bytes of the name, terminated.
+TEST_F(AnimSlotTest, LongNamesAreCutToTheirField)
+{
+    const std::string longName(200, 'n');
+    Run("anim_image 0 \"" + longName + "\"");
+    EXPECT_EQ(std::strlen(g_app->animImageNames[0]), size_t{APP_NAME_SIZE - 1});
+    EXPECT_EQ(g_app->animImageNames[0][0], 'n');
+    ASSERT_NE(g_animImages[0], nullptr);
+    EXPECT_EQ(g_animImages[0]->GetBits(), nullptr);
+}
+
+// A second start of an open slot does not reopen it: without a gate delay
+// it restarts the move clock, with one only the gate clock.
+TEST_F(AnimSlotTest, SecondStartOfAnOpenSlot)
+{
+    CScenario& s = *g_scenario;
+    for (int slot : {1, 2}) {
+        s.animGateOpen[slot] = 1;
+        s.animMoveStart[slot] = s.animAlphaStart[slot] = s.animGateStart[slot] = 7;
+    }
+    s.animGateTime[2] = 500;
+    Run("anim_start 1\nanim_start 2");
+    EXPECT_EQ(s.animGateOpen[1], 1);
+    EXPECT_EQ(s.animMoveStart[1], START_TIME);
+    EXPECT_EQ(s.animAlphaStart[1], 7u);
+    EXPECT_EQ(s.animMoveStart[2], 7u);
+    EXPECT_EQ(s.animGateStart[2], START_TIME);
+    EXPECT_EQ(s.animAlphaStart[2], 7u);
+}
+
 TEST_F(AnimSlotTest, CharaImageLeavesTheEarlierName)
 {
     Run("anim_image 1 \"pic.bmp\"\nanim_image_chara 1 \"body.bmp\"");
