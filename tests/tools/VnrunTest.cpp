@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/fixtures/ScriptAssembler.h"
+
 namespace {
 
 const std::string VNRUN = std::string(VN_BINARY_DIR) + "/bin/vnrun";
@@ -142,6 +144,24 @@ TEST_F(VnrunTest, WritesTheMixedSound) {
     EXPECT_EQ(std::string(riff, 4), "RIFF");
 }
 
+TEST_F(VnrunTest, ScriptOptionStartsTheStoryAtOnce) {
+    // The script goes straight to the title; run from the opening, the game
+    // would still be in mode 0 at 500 ms.
+    std::filesystem::create_directories(Game() + "/patch1");
+    const std::vector<uint8_t> bytes = vnasm::AssembleScriptFile("set_mode 1\n");
+    ASSERT_FALSE(bytes.empty());
+    std::ofstream(Game() + "/patch1/look.s", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    Result r = RunVnrun("--dir " + Game() + " --script look.s --until 500");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "mode 1\n");
+    // A missing script is the engine's own fault report, and the title.
+    r = RunVnrun("--dir " + Game() + " --script nothere.s --until 500");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(Count(r.out, "msgbox Erorr: "), 1) << r.out;
+    EXPECT_TRUE(EndsWith(r.out, "mode 1\n")) << r.out;
+}
+
 TEST_F(VnrunTest, BadArgumentsGiveTheUsageAndCodeTwo) {
     const std::string bad[] = {
         "",
@@ -150,6 +170,7 @@ TEST_F(VnrunTest, BadArgumentsGiveTheUsageAndCodeTwo) {
         "--dir " + Game() + " --shot 500",
         "--dir " + Game() + " --shot x:a.png",
         "--dir " + Game() + " --frobnicate 1",
+        "--dir " + Game() + " --script",
         "--dir " + dir + "/missing",
         "--dir " + Game() + " --input " + dir + "/missing.txt",
         "--dir " + Game() + " --input " + Script("100 jump\n"),

@@ -1,8 +1,10 @@
 // vnrun: runs the game headless in a game folder on the virtual clock.
 //
-//   vnrun --dir GAME_DIR [--input FILE] [--until MS] [--shot MS:FILE.png]...
-//         [--wav FILE]
+//   vnrun --dir GAME_DIR [--script NAME] [--input FILE] [--until MS]
+//         [--shot MS:FILE.png]... [--wav FILE]
 //
+// With --script the story script NAME of the scripts folder starts at once,
+// in place of the opening (for looking at a script's scenes).
 // Feeds the input script (see InputScript.h), writes the presented picture
 // as an 800x600 PNG at each shot time and the mixed sound as a WAV file,
 // prints "msgbox CAPTION: TEXT" for every message box shown, and ends with
@@ -15,9 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "app/App.h"
 #include "platform/headless/AudioCapture.h"
 #include "platform/headless/Dialogs.h"
 #include "platform/headless/Input.h"
+#include "scenario/Scenario.h"
 #include "tools/fixtures/PngWriter.h"
 #include "tools/fixtures/WavWriter.h"
 #include "tools/harness/GameDriver.h"
@@ -31,8 +35,10 @@ constexpr int AUDIO_RATE = 44100;
 constexpr int AUDIO_CHANNELS = 2;
 
 constexpr const char* USAGE =
-    "usage: vnrun --dir GAME_DIR [--input FILE] [--until MS] [--shot MS:FILE.png]... [--wav FILE]\n"
+    "usage: vnrun --dir GAME_DIR [--script NAME] [--input FILE] [--until MS] [--shot MS:FILE.png]...\n"
+    "             [--wav FILE]\n"
     "  runs the game headless in GAME_DIR on a virtual clock from 0 to MS (default 10000)\n"
+    "  --script NAME  start the story script NAME (in patch1) at once instead of the opening\n"
     "  --input FILE   timed input, one event a line:\n"
     "                 MS click X Y | MS rclick X Y | MS key NAME | MS keyup NAME |\n"
     "                 MS wheel up|down | MS ctrl on|off | MS close | MS answer ok|cancel\n"
@@ -49,6 +55,7 @@ struct Options {
     std::string dir;
     std::string input;
     std::string wav;
+    std::string script;
     uint64_t untilMs = DEFAULT_UNTIL_MS;
     std::vector<Shot> shots;
 };
@@ -77,6 +84,10 @@ bool ParseOption(const std::string& name, const std::string& value, Options* o) 
     if (name == "--input") {
         o->input = value;
         return true;
+    }
+    if (name == "--script") {
+        o->script = value;
+        return !value.empty();
     }
     if (name == "--wav") {
         o->wav = value;
@@ -173,6 +184,16 @@ bool WriteShot(const Shot& shot, const std::vector<uint32_t>& frame) {
     return false;
 }
 
+// Starts a story script straight away, as the title's New game does but
+// without its fade: the opening and title are passed over.
+void StartScript(const std::string& name) {
+    if (g_app == nullptr || g_scenario == nullptr) return;
+    g_scenario->replayMode = 0;
+    g_scenario->openedFromGame = 0;
+    g_scenario->LoadScript(name.c_str());
+    g_app->mode = MODE_SCRIPT;
+}
+
 class CRunner {
 public:
     explicit CRunner(Options options) : o(std::move(options)) {}
@@ -231,6 +252,7 @@ int main(int argc, char** argv) {
     platform::headless::SetMessageBoxObserver(&PrintMessageBox);
     CRunner runner(options);
     runner.driver.Start(options.dir);
+    if (!options.script.empty()) StartScript(options.script);
     runner.SetAnswers(ScheduleInput(events));
     runner.Run();
     if (!wav.empty() &&
