@@ -13,6 +13,7 @@
 #include "platform/headless/Clock.h"
 #include "scenario/SoundSlots.h"
 #include "sound/Channels.h"
+#include "tests/scenario/support/PixelCompare.h"
 #include "tests/scenario/support/ScenarioFixture.h"
 #include "tools/fixtures/BmpWriter.h"
 
@@ -43,32 +44,10 @@ constexpr int PHASE_TO_BLACK = 16;
 
 constexpr uint32_t TOTAL_MS = 144000;  // the sum of the timeline's steps
 
-uint32_t Rgb(uint32_t c) { return c & 0xFFFFFF; }
-
 // The wide picture's pixel tells its place.
 uint32_t Code(int x, int y)
 {
     return static_cast<uint32_t>((x & 255) << 16 | (y & 255) << 8 | (x >> 8) << 4 | (y >> 8));
-}
-
-uint32_t Mix(uint32_t from, uint32_t to, int level)
-{
-    uint32_t out = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const int a = static_cast<int>((from >> shift) & 255);
-        const int b = static_cast<int>((to >> shift) & 255);
-        out |= static_cast<uint32_t>((a * (255 - level) + b * level) / 255) << shift;
-    }
-    return out;
-}
-
-bool Near(uint32_t a, uint32_t b, int tolerance = 3)
-{
-    for (int shift = 0; shift < 24; shift += 8) {
-        if (std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)) > tolerance)
-            return false;
-    }
-    return true;
 }
 
 class CgMontageTest : public ScenarioFixture {
@@ -77,9 +56,7 @@ protected:
     {
         ScenarioFixture::SetUp();
         std::filesystem::create_directories(dir / "bmp");
-        cdib[CDIB_SCREEN] = new CDib();
-        cdib[CDIB_SCREEN]->Create(nullptr, 800, 600, 32);
-        cdib[CDIB_SCREEN]->FillRect(0, 0, 800, 600, SCREEN);
+        NewScreen(SCREEN);
         g_app->mode = MODE_CG_MONTAGE;
         sound_slots::SetCallLog(&calls);
     }

@@ -9,6 +9,7 @@
 
 #include "platform/Time.h"
 #include "platform/headless/Clock.h"
+#include "tests/scenario/support/PixelCompare.h"
 #include "tests/scenario/support/ScenarioFixture.h"
 #include "tools/fixtures/BmpWriter.h"
 #include "tools/fixtures/PngWriter.h"
@@ -28,29 +29,6 @@ constexpr uint32_t DATE_LOOK = 0xFFFFFF00;
 constexpr uint32_t LOGO = 0xFF00FFFF;
 constexpr uint32_t LOGO_LOOK = 0xFFFF00FF;
 
-uint32_t Rgb(uint32_t c) { return c & 0xFFFFFF; }
-
-// The cross-fade's and the blend's result, to within their rounding.
-uint32_t Mix(uint32_t from, uint32_t to, int level)
-{
-    uint32_t out = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const int a = static_cast<int>((from >> shift) & 255);
-        const int b = static_cast<int>((to >> shift) & 255);
-        out |= static_cast<uint32_t>((a * (255 - level) + b * level) / 255) << shift;
-    }
-    return out;
-}
-
-bool Near(uint32_t a, uint32_t b, int tolerance = 3)
-{
-    for (int shift = 0; shift < 24; shift += 8) {
-        if (std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)) > tolerance)
-            return false;
-    }
-    return true;
-}
-
 struct Sizes {
     int numberW, numberH, dateW, dateH, logoW, logoH;
 };
@@ -62,9 +40,7 @@ protected:
     {
         ScenarioFixture::SetUp();
         std::filesystem::create_directories(dir / "patch2");
-        cdib[CDIB_SCREEN] = new CDib();
-        cdib[CDIB_SCREEN]->Create(nullptr, 800, 600, 32);
-        cdib[CDIB_SCREEN]->FillRect(0, 0, 800, 600, SCREEN);
+        NewScreen(SCREEN);
         g_app->mode = MODE_CALENDAR;
     }
 

@@ -9,6 +9,7 @@
 
 #include "platform/Time.h"
 #include "platform/headless/Clock.h"
+#include "tests/scenario/support/PixelCompare.h"
 #include "tests/scenario/support/ScenarioFixture.h"
 #include "tools/fixtures/BmpWriter.h"
 #include "tools/fixtures/PngWriter.h"
@@ -20,28 +21,6 @@ namespace hl = platform::headless;
 constexpr uint32_t SCREEN = 0x00304050;
 constexpr uint32_t WHITE = 0x00FFFFFF;
 
-uint32_t Rgb(uint32_t c) { return c & 0xFFFFFF; }
-
-uint32_t Mix(uint32_t from, uint32_t to, int level)
-{
-    uint32_t out = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const int a = static_cast<int>((from >> shift) & 255);
-        const int b = static_cast<int>((to >> shift) & 255);
-        out |= static_cast<uint32_t>((a * (255 - level) + b * level) / 255) << shift;
-    }
-    return out;
-}
-
-bool Near(uint32_t a, uint32_t b, int tolerance = 3)
-{
-    for (int shift = 0; shift < 24; shift += 8) {
-        if (std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)) > tolerance)
-            return false;
-    }
-    return true;
-}
-
 class EyecatchFixture : public ScenarioFixture {
 protected:
     void SetUp() override
@@ -49,9 +28,7 @@ protected:
         ScenarioFixture::SetUp();
         std::filesystem::create_directories(dir / "patch2");
         std::filesystem::create_directories(dir / "bmp");
-        cdib[CDIB_SCREEN] = new CDib();
-        cdib[CDIB_SCREEN]->Create(nullptr, 800, 600, 32);
-        cdib[CDIB_SCREEN]->FillRect(0, 0, 800, 600, SCREEN);
+        NewScreen(SCREEN);
     }
     void WritePicture(const std::string& path, int w, int h, const std::vector<uint32_t>& pixels, int bits = 32)
     {

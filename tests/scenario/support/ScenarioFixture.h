@@ -103,6 +103,14 @@ protected:
         return frames;
     }
 
+    // A screen picture of the window's size, filled with one colour.
+    static void NewScreen(uint32_t colour)
+    {
+        cdib[CDIB_SCREEN] = new CDib();
+        cdib[CDIB_SCREEN]->Create(nullptr, 800, 600, 32);
+        cdib[CDIB_SCREEN]->FillRect(0, 0, 800, 600, colour);
+    }
+
     int64_t Offset() const { return g_scenario->ip - g_scenario->scriptBase; }
     static std::vector<platform::headless::MessageBoxRecord> Boxes()
     {
