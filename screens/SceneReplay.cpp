@@ -14,6 +14,7 @@
 #include "graphics/GlyphFont.h"
 #include "platform/Time.h"
 #include "scenario/Scenario.h"
+#include "screens/StoryStart.h"
 
 CSceneReplay* g_sceneReplay = nullptr;
 
@@ -82,16 +83,6 @@ template <class T>
 void Zero(T& object)
 {
     std::memset(&object, 0, sizeof object);
-}
-
-// A window picture is made again only when it exists; an absent one stays
-// absent.
-void ReloadPicture(CDib*& picture, const char* path)
-{
-    if (picture == nullptr) return;
-    delete picture;
-    picture = new CDib();
-    picture->LoadFile(nullptr, path);
 }
 
 // The blend library does not clip: the glow is added only when its cell
@@ -188,19 +179,11 @@ void CSceneReplay::PrepareStory() const
         Zero(g_app->animImageNames);
     }
     if (g_scenario != nullptr) g_scenario->windowType = WINDOW_BOTTOM;
-    ReloadPicture(g_windowImage, "patch2\\window.bmp");
-    ReloadPicture(g_windowButtons, "patch2\\window_m.bmp");
-    ReloadPicture(g_windowFrame, "patch2\\window_w.bmp");
+    ReloadWindowPictures();
     if (g_font != nullptr) g_font->CreateFont(STORY_FONT_SIZE, 0);
     if (g_scenario == nullptr) return;
     CScenario& s = *g_scenario;
-    s.nameLength = 0;
-    s.textIndex = 0;
-    s.lineUnits = 0;
-    s.lineCount = 0;
-    s.textX = 0;
-    s.textY = 0;
-    CScenario::FreeCopy(s.speakerName);
+    ResetTextPen(s);
     s.phase = 0;
     s.autoMode = 0;
     s.textAtOnce = 0;

@@ -12,6 +12,7 @@
 #include "scenario/Scenario.h"
 #include "scenario/StagePictures.h"
 #include "screens/ScreenCommon.h"
+#include "screens/StoryStart.h"
 
 // The prologue, then the routes in order, each route's scenes after the
 // chapter they belong to.
@@ -33,16 +34,6 @@ template <typename T>
 void Zero(T& object)
 {
     std::memset(&object, 0, sizeof object);
-}
-
-// A window picture that exists is loaded again; one that is absent stays
-// absent.
-void ReloadIfPresent(CDib*& picture, const char* path)
-{
-    if (picture == nullptr) return;
-    delete picture;
-    picture = new CDib();
-    picture->LoadFile(nullptr, path);
 }
 
 void SetFont(int size)
@@ -99,9 +90,7 @@ void CScriptCheckList::Build()
 // and no music.
 void CScriptCheckList::ResetMessageWindow()
 {
-    ReloadIfPresent(g_windowImage, "patch2\\window.bmp");
-    ReloadIfPresent(g_windowButtons, "patch2\\window_m.bmp");
-    ReloadIfPresent(g_windowFrame, "patch2\\window_w.bmp");
+    ReloadWindowPictures();
     if (g_windowImage != nullptr) {
         delete g_windowText;
         g_windowText = stage::NewCopy(g_windowImage);
@@ -110,13 +99,7 @@ void CScriptCheckList::ResetMessageWindow()
     if (g_app != nullptr) Zero(g_app->bgmName);
     if (g_scenario == nullptr) return;
     CScenario& s = *g_scenario;
-    CScenario::FreeCopy(s.speakerName);
-    s.nameLength = 0;
-    s.textIndex = 0;
-    s.lineUnits = 0;
-    s.lineCount = 0;
-    s.textX = 0;
-    s.textY = 0;
+    ResetTextPen(s);
     Zero(s.markState);
     Zero(s.markKind);
     Zero(s.markX);

@@ -1,0 +1,34 @@
+#include "screens/StoryStart.h"
+
+#include "graphics/Dib.h"
+#include "scenario/Scenario.h"
+
+namespace {
+
+void ReloadIfPresent(CDib*& picture, const char* path)
+{
+    if (picture == nullptr) return;
+    delete picture;
+    picture = new CDib();
+    picture->LoadFile(nullptr, path);
+}
+
+}  // namespace
+
+void ReloadWindowPictures()
+{
+    ReloadIfPresent(g_windowImage, "patch2\\window.bmp");
+    ReloadIfPresent(g_windowButtons, "patch2\\window_m.bmp");
+    ReloadIfPresent(g_windowFrame, "patch2\\window_w.bmp");
+}
+
+void ResetTextPen(CScenario& s)
+{
+    CScenario::FreeCopy(s.speakerName);
+    s.nameLength = 0;
+    s.textIndex = 0;
+    s.lineUnits = 0;
+    s.lineCount = 0;
+    s.textX = 0;
+    s.textY = 0;
+}
