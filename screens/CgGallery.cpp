@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 #include "app/App.h"
 #include "app/ConfigData.h"
@@ -14,6 +13,7 @@
 #include "platform/Time.h"
 #include "scenario/EventCgNames.h"
 #include "scenario/Scenario.h"
+#include "screens/ExtrasCommon.h"
 
 CCgGallery* g_cgGallery = nullptr;
 
@@ -164,18 +164,11 @@ void CCgGallery::Build()
     CopyScreenToSlot(SLOT_FADE);
     LoadSlotPicture(SLOT_SHEET, "patch2\\cg_p.bmp");
     LoadPage();
-    StartMusic();
+    // Coming from the title the title music plays on; from anywhere else the
+    // extras' music starts again.
+    StartExtrasMusic(MUSIC_FILE);
     startTime = platform::NowMs();
     state = STATE_FADE_IN;
-}
-
-// Coming from the title the title music plays on; from anywhere else the
-// extras' music starts again.
-void CCgGallery::StartMusic()
-{
-    const char* current = g_scenario != nullptr ? g_scenario->currentBgm : nullptr;
-    if (current != nullptr && strcasecmp(current, MUSIC_FILE) == 0) return;
-    PlayScreenMusic(MUSIC_FILE);
 }
 
 // The page background, its clean copy and its thumbnail sheet; the unlocked

@@ -95,7 +95,6 @@ private:
     void ViewerFadeOut();
     void BackFlash();
 
-    void StartMusic();
     void LoadPage();
     void DrawUnlockedThumbs(CDib* dst) const;
     void TestHovers();

@@ -1,7 +1,5 @@
 #include "screens/MusicRoom.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -14,6 +12,7 @@
 #include "graphics/Dib.h"
 #include "platform/Time.h"
 #include "scenario/Scenario.h"
+#include "screens/ExtrasCommon.h"
 #include "screens/ScreenCommon.h"
 #include "sound/Channels.h"
 
@@ -96,11 +95,6 @@ void DrawTrackCell(CDib* dst, const CDib* sheet, int index)
     CDib::AlphaRect(dst, r.left, r.top, sheet, 0, TRACK_H * index, TRACK_W, TRACK_H);
 }
 
-bool IsTitleMusic(const char* name)
-{
-    return name != nullptr && ::strcasecmp(name, CMusicRoom::TITLE_MUSIC) == 0;
-}
-
 // A track from its beginning, looped, replacing what the music channel
 // played; the caller has checked that music is on.
 void PlayTrack(int index) { PlayScreenMusic(g_musicTracks[index]); }
@@ -145,7 +139,7 @@ void CMusicRoom::Build()
     const CDib* playingLook = LoadSlotPicture(SLOT_PLAYING, "patch2\\music_p3.bmp");
     CDib::AlphaRect(room, TAB_MARK_X, TAB_MARK_Y, sheet, TAB_MARK.x, TAB_MARK.y, TAB_MARK.w, TAB_MARK.h);
     // The title music goes on; any other music gives way to it.
-    if (g_scenario == nullptr || !IsTitleMusic(g_scenario->currentBgm)) PlayScreenMusic(TITLE_MUSIC);
+    StartExtrasMusic(TITLE_MUSIC);
     DrawTrackCell(room, playingLook, track);
     playing = 1;
     startTime = platform::NowMs();

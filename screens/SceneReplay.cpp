@@ -1,7 +1,5 @@
 #include "screens/SceneReplay.h"
 
-#include <strings.h>
-
 #include <cstddef>
 #include <cstring>
 
@@ -14,6 +12,7 @@
 #include "graphics/GlyphFont.h"
 #include "platform/Time.h"
 #include "scenario/Scenario.h"
+#include "screens/ExtrasCommon.h"
 #include "screens/StoryStart.h"
 
 CSceneReplay* g_sceneReplay = nullptr;
@@ -151,7 +150,10 @@ void CSceneReplay::Build()
     CDib::CopyRect(clean, 0, 0, list, 0, 0, list->GetWidth(), list->GetHeight());
     PrepareStory();
     DrawItemHighlight(list, cdib[SLOT_SHEET], tabRects[TAB_SCENE_REPLAY - 1], TAB_CELLS[TAB_SCENE_REPLAY - 1]);
-    StartMusic();
+    // Coming from the title or another extras screen the title music plays
+    // on; after a scene (which stopped the music) or anywhere else it starts
+    // again.
+    StartExtrasMusic(MUSIC_FILE);
     startTime = platform::NowMs();
     state = STATE_FADE_IN;
 }
@@ -195,15 +197,6 @@ void CSceneReplay::PrepareStory() const
     ScenarioFields& fields = s;
     std::memset(fields.markState, 0, offsetof(ScenarioFields, zoom) - offsetof(ScenarioFields, markState));
     s.windowOverScene = 0;
-}
-
-// Coming from the title or another extras screen the title music plays on;
-// after a scene (which stopped the music) or anywhere else it starts again.
-void CSceneReplay::StartMusic() const
-{
-    const char* current = g_scenario != nullptr ? g_scenario->currentBgm : nullptr;
-    if (current != nullptr && strcasecmp(current, MUSIC_FILE) == 0) return;
-    PlayScreenMusic(MUSIC_FILE);
 }
 
 void CSceneReplay::FadeIn()

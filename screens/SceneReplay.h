@@ -69,7 +69,6 @@ private:
 
     void DrawUnlockedThumbs(CDib* dst) const;
     void PrepareStory() const;
-    void StartMusic() const;
     void TestHovers();
     void DrawSceneHover() const;
     bool ChooseScene();
