@@ -24,6 +24,7 @@
 #include "scenario/Scenario.h"
 #include "screens/CgGallery.h"
 #include "sound/Channels.h"
+#include "tests/screens/support/GameFolder.h"
 #include "tools/fixtures/BmpWriter.h"
 #include "tools/fixtures/OggWriter.h"
 #include "tools/fixtures/PngWriter.h"
@@ -67,11 +68,7 @@ class CgGalleryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = std::filesystem::temp_directory_path() /
-              ("vn-gallery-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        for (const char* sub : {"patch2", "bmp", "bgm", "se"}) std::filesystem::create_directories(dir / sub);
+        dir = NewGameFolder("vn-gallery", {"patch2", "bmp", "bgm", "se"});
         for (int page = 0; page < 2; ++page) {
             const std::string n = "0" + std::to_string(page + 1);
             Write("patch2", "cg_base" + n + ".bmp", 800, 600, std::vector<uint32_t>(800 * 600, PAGE_BG[page]), 24);

@@ -24,6 +24,7 @@
 #include "scenario/Scenario.h"
 #include "screens/ExitDialog.h"
 #include "sound/Channels.h"
+#include "tests/screens/support/GameFolder.h"
 #include "tools/fixtures/BmpWriter.h"
 #include "tools/fixtures/OggWriter.h"
 #include "tools/fixtures/PngWriter.h"
@@ -89,11 +90,7 @@ class ExitDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = std::filesystem::temp_directory_path() /
-              ("vn-exit-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        for (const char* sub : {"patch1", "patch2", "se"}) std::filesystem::create_directories(dir / sub);
+        dir = NewGameFolder("vn-exit", {"patch1", "patch2", "se"});
         BmpWriterOptions options;
         options.bitCount = 32;
         WriteBmpFile((dir / "patch2" / "EXIT_P.bmp").string(), SHEET_W, SHEET_H, Sheet(MAIN_PANEL), options);

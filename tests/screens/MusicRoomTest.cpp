@@ -20,6 +20,7 @@
 #include "scenario/Scenario.h"
 #include "screens/MusicRoom.h"
 #include "sound/Channels.h"
+#include "tests/screens/support/GameFolder.h"
 #include "tools/fixtures/BmpWriter.h"
 #include "tools/fixtures/OggWriter.h"
 #include "tools/fixtures/PngWriter.h"
@@ -88,11 +89,7 @@ class MusicRoomTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = std::filesystem::temp_directory_path() /
-              ("vn-music-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        for (const char* sub : {"patch2", "bgm", "se"}) std::filesystem::create_directories(dir / sub);
+        dir = NewGameFolder("vn-music", {"patch2", "bgm", "se"});
         Picture("music_base.bmp", 800, 600, Boxes(800, 600, {{0, 0, 800, 600, ROOM_BG}}));
         Picture("music_p.bmp", 602, 81,
                 Boxes(602, 81,

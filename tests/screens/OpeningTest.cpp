@@ -18,6 +18,7 @@
 #include "screens/Opening.h"
 #include "sound/Channels.h"
 #include "sound/SoundKind.h"
+#include "tests/screens/support/GameFolder.h"
 #include "tools/fixtures/BmpWriter.h"
 #include "tools/fixtures/OggWriter.h"
 #include "tools/harness/GameDriver.h"
@@ -35,11 +36,7 @@ class OpeningTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = std::filesystem::temp_directory_path() /
-              ("vn-opening-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        for (const char* sub : {"patch2", "voice", "bgm", "se"}) std::filesystem::create_directories(dir / sub);
+        dir = NewGameFolder("vn-opening", {"patch2", "voice", "bgm", "se"});
         Page("logo_01.bmp", LOGO);
         Page("warning.bmp", WARNING);
         Page("title_bg.bmp", TITLE_BG);

@@ -27,6 +27,7 @@
 #include "screens/SaveData.h"
 #include "screens/SaveFile.h"
 #include "sound/Channels.h"
+#include "tests/screens/support/GameFolder.h"
 #include "tools/fixtures/BmpWriter.h"
 #include "tools/fixtures/ScriptAssembler.h"
 #include "tools/harness/GameDriver.h"
@@ -60,12 +61,7 @@ class SaveDataTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = std::filesystem::temp_directory_path() /
-              ("vn-savedata-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        for (const char* sub : {"patch1", "patch2", "bmp", "chara", "se", "bgm"})
-            std::filesystem::create_directories(dir / sub);
+        dir = NewGameFolder("vn-savedata", {"patch1", "patch2", "bmp", "chara", "se", "bgm"});
         WriteBmpFile((dir / "bmp" / "bg01.bmp").string(), 800, 600, std::vector<uint32_t>(800 * 600, BG_COLOUR));
         const std::vector<uint8_t> script = vnasm::AssembleScriptFile(STORY);
         WriteBytes(dir / "patch1" / "story.s", script);

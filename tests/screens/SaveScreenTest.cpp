@@ -24,6 +24,7 @@
 #include "screens/SaveData.h"
 #include "screens/SaveFile.h"
 #include "screens/SaveScreen.h"
+#include "tests/screens/support/GameFolder.h"
 #include "tools/fixtures/BmpWriter.h"
 #include "tools/fixtures/OggWriter.h"
 #include "tools/fixtures/PngWriter.h"
@@ -59,11 +60,7 @@ class SaveScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = std::filesystem::temp_directory_path() /
-              ("vn-savescreen-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        for (const char* sub : {"patch1", "patch2", "bmp", "se", "bgm"}) std::filesystem::create_directories(dir / sub);
+        dir = NewGameFolder("vn-savescreen", {"patch1", "patch2", "bmp", "se", "bgm"});
         WritePictures();
         OggSpec tone;
         tone.frames = 2000;

@@ -26,6 +26,7 @@
 #include "screens/SceneReplay.h"
 #include "screens/TitleMenu.h"
 #include "sound/Channels.h"
+#include "tests/screens/support/GameFolder.h"
 #include "tools/fixtures/BmpWriter.h"
 #include "tools/fixtures/OggWriter.h"
 #include "tools/fixtures/PngWriter.h"
@@ -64,11 +65,7 @@ class SceneReplayTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = std::filesystem::temp_directory_path() /
-              ("vn-replay-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        for (const char* sub : {"patch1", "patch2", "bgm", "se"}) std::filesystem::create_directories(dir / sub);
+        dir = NewGameFolder("vn-replay", {"patch1", "patch2", "bgm", "se"});
         if (WithPictures()) WritePictures();
         OggSpec tone;
         tone.frames = 4410;

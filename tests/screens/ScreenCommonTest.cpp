@@ -18,6 +18,7 @@
 #include "screens/ScreenCommon.h"
 #include "sound/Channels.h"
 #include "sound/SoundKind.h"
+#include "tests/screens/support/GameFolder.h"
 #include "tools/harness/GameDriver.h"
 
 namespace {
@@ -74,10 +75,7 @@ class ScreenCommonTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = std::filesystem::temp_directory_path() /
-              ("vn-screen-common-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
+        dir = NewGameFolder("vn-screen-common", {});
         ASSERT_TRUE(driver.Start(dir.string()));
         // A mode without a handler: the helpers run on their own.
         g_app->mode = MODE_MUSIC_ROOM + 100;

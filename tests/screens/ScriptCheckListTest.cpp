@@ -27,6 +27,7 @@
 #include "screens/ScreenCommon.h"
 #include "screens/ScriptCheckList.h"
 #include "sound/Channels.h"
+#include "tests/screens/support/GameFolder.h"
 #include "tools/fixtures/BmpWriter.h"
 #include "tools/fixtures/OggWriter.h"
 #include "tools/harness/GameDriver.h"
@@ -50,11 +51,7 @@ class ScriptCheckListTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = std::filesystem::temp_directory_path() /
-              ("vn-checklist-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        for (const char* sub : {"patch2", "bgm", "sav2"}) std::filesystem::create_directories(dir / sub);
+        dir = NewGameFolder("vn-checklist", {"patch2", "bgm", "sav2"});
         OggSpec spec;
         spec.frames = 44100;
         WriteOggFile((dir / "bgm" / "bgm04.ogg").string(), spec);

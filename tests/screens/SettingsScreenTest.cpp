@@ -27,6 +27,7 @@
 #include "screens/SettingsScreen.h"
 #include "sound/Channels.h"
 #include "sound/SoundKind.h"
+#include "tests/screens/support/GameFolder.h"
 #include "tools/fixtures/BmpWriter.h"
 #include "tools/fixtures/OggWriter.h"
 #include "tools/fixtures/PngWriter.h"
@@ -67,11 +68,7 @@ class SettingsScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = std::filesystem::temp_directory_path() /
-              ("vn-config-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        for (const char* sub : {"patch1", "patch2", "se", "voice", "bgm"}) std::filesystem::create_directories(dir / sub);
+        dir = NewGameFolder("vn-config", {"patch1", "patch2", "se", "voice", "bgm"});
         BmpWriterOptions options;
         options.bitCount = 32;
         // The base covers the top band only; below it the frame shows.

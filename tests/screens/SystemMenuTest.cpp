@@ -23,6 +23,7 @@
 #include "scenario/Scenario.h"
 #include "screens/SystemMenu.h"
 #include "sound/Channels.h"
+#include "tests/screens/support/GameFolder.h"
 #include "tools/fixtures/BmpWriter.h"
 #include "tools/fixtures/OggWriter.h"
 #include "tools/fixtures/PngWriter.h"
@@ -81,11 +82,7 @@ class SystemMenuTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = std::filesystem::temp_directory_path() /
-              ("vn-sysmenu-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        for (const char* sub : {"patch1", "patch2", "se", "bgm"}) std::filesystem::create_directories(dir / sub);
+        dir = NewGameFolder("vn-sysmenu", {"patch1", "patch2", "se", "bgm"});
         Picture("sys_m_base.bmp", 800, 600, Boxes(800, 600, {}, 0x80000000u | BASE));
         Picture("sys_m_moji.bmp", 140, 600, Boxes(140, 600, {{0, 0, 140, 600, STRIP}}));
         Picture("sys_m_p01.bmp", 276, 270, Boxes(276, 270, {{0, 0, 276, 270, PANEL}}));

@@ -20,6 +20,7 @@
 #include "scenario/Scenario.h"
 #include "screens/TitleMenu.h"
 #include "sound/Channels.h"
+#include "tests/screens/support/GameFolder.h"
 #include "tools/fixtures/BmpWriter.h"
 #include "tools/fixtures/OggWriter.h"
 #include "tools/fixtures/ScriptAssembler.h"
@@ -39,11 +40,7 @@ class TitleMenuTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = std::filesystem::temp_directory_path() /
-              ("vn-title-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        for (const char* sub : {"patch1", "patch2", "voice", "bgm", "se"}) std::filesystem::create_directories(dir / sub);
+        dir = NewGameFolder("vn-title", {"patch1", "patch2", "voice", "bgm", "se"});
         Picture("title_bg.bmp", 800, 600, TITLE_BG, 24);
         Picture("title_bg01.bmp", 800, 600, TITLE_BG01, 24);
         Picture("title_p.bmp", 127, 153, 0xFF000000u | LIT, 32);
