@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/headless/Clock.h"
+#include "tests/scenario/support/GameDriverFixture.h"
 #include "tests/scenario/support/ScenarioFixture.h"
 #include "tools/harness/GameDriver.h"
 
@@ -192,35 +193,17 @@ TEST_F(ColorFadeTest, MissingPicturesAreSafe)
 
 // The game on the headless driver, with a story script and the scene,
 // screen and backup pictures filled in by the test.
-class ColorFadeGameTest : public ::testing::Test {
+class ColorFadeGameTest : public GameDriverFixture {
 protected:
-    void SetUp() override
-    {
-        dir = std::filesystem::temp_directory_path() /
-              ("vn-fade-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir / "patch1");
-    }
-    void TearDown() override
-    {
-        driver.Shutdown();
-        std::filesystem::remove_all(dir);
-    }
+    ColorFadeGameTest() : GameDriverFixture("vn-fade") {}
     void StartStory(const std::string& source)
     {
-        const std::vector<uint8_t> bytes = vnasm::AssembleScriptFile(source);
-        std::ofstream out(dir / "patch1" / "start.s", std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
+        WriteScript("start.s", source);
         ASSERT_TRUE(driver.Start(dir.string()));
         g_scenario->LoadScript("start.s");
         g_app->mode = MODE_SCRIPT;
     }
     uint32_t Presented(int x, int y) const { return driver.PresentedFrame()[size_t(y) * 800 + x] & 0xFFFFFF; }
-
-    std::filesystem::path dir;
-    CGameDriver driver;
 };
 
 // The fade runs as a mode of the frame loop and the window shows the

@@ -8,32 +8,15 @@
 #include "app/App.h"
 #include "scenario/Scenario.h"
 #include "tests/scenario/support/EveryOpcode.h"
+#include "tests/scenario/support/GameDriverFixture.h"
 #include "tools/fixtures/ScriptAssembler.h"
 #include "tools/harness/GameDriver.h"
 
 namespace {
 
-class GameLoopTest : public ::testing::Test {
+class GameLoopTest : public GameDriverFixture {
 protected:
-    void SetUp() override
-    {
-        dir = std::filesystem::temp_directory_path() /
-              ("vn-gameloop-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir / "patch1");
-    }
-    void TearDown() override
-    {
-        driver.Shutdown();
-        std::filesystem::remove_all(dir);
-    }
-    void WriteScript(const std::string& name, const std::string& source)
-    {
-        const std::vector<uint8_t> bytes = vnasm::AssembleScriptFile(source);
-        std::ofstream out(dir / "patch1" / name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
+    GameLoopTest() : GameDriverFixture("vn-gameloop") {}
     // Starts the game and puts the story at the script's start, as the
     // title menu does.
     void StartStory(const char* name)
@@ -43,9 +26,6 @@ protected:
         g_scenario->LoadScript(name);
         g_app->mode = MODE_SCRIPT;
     }
-
-    std::filesystem::path dir;
-    CGameDriver driver;
 };
 
 TEST_F(GameLoopTest, OneInstructionPerFrame)

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/headless/Clock.h"
+#include "tests/scenario/support/GameDriverFixture.h"
 #include "tests/scenario/support/ScenarioFixture.h"
 #include "tools/harness/GameDriver.h"
 
@@ -210,30 +211,15 @@ TEST_F(ShakeTest, LongPeriodsDoNotWrap)
 
 // The game on the headless driver: the window shows the screen picture
 // shifted by the offsets asked at each paint.
-class ShakePaintTest : public ::testing::Test {
+class ShakePaintTest : public GameDriverFixture {
 protected:
-    void SetUp() override
-    {
-        dir = std::filesystem::temp_directory_path() /
-              ("vn-shake-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir / "patch1");
-    }
-    void TearDown() override
-    {
-        driver.Shutdown();
-        std::filesystem::remove_all(dir);
-    }
+    ShakePaintTest() : GameDriverFixture("vn-shake") {}
     // A story that starts the shake and waits for a click, over a screen
     // black left of column 400 and white from it on (rows: above and below
     // row 300 for the vertical shake).
     void StartStory(const std::string& shake, bool vertical)
     {
-        const std::vector<uint8_t> bytes = vnasm::AssembleScriptFile(shake + "\nwait_click\nend\n");
-        std::ofstream out(dir / "patch1" / "start.s", std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
+        WriteScript("start.s", shake + "\nwait_click\nend\n");
         ASSERT_TRUE(driver.Start(dir.string()));
         for (CDib* dib : {cdib[CDIB_SCENE], cdib[CDIB_SCREEN]}) {
             dib->FillRect(0, 0, 800, 600, 0x000000);
@@ -257,9 +243,6 @@ protected:
         }
         return 1000;
     }
-
-    std::filesystem::path dir;
-    CGameDriver driver;
 };
 
 class ShakeSwingTest : public ShakePaintTest, public ::testing::WithParamInterface<bool> {};
