@@ -23,8 +23,6 @@ constexpr int WRITTEN_AREA_Y = 94;
 constexpr int WRITTEN_AREA_W = 652;
 constexpr int WRITTEN_AREA_H = 450;
 
-bool LeftClick() { return g_mouse != nullptr && g_mouse->left != 0; }
-bool RightClick() { return g_mouse != nullptr && g_mouse->right != 0; }
 void ConsumeClicks()
 {
     if (g_mouse != nullptr) g_mouse->left = g_mouse->right = 0;
@@ -83,31 +81,16 @@ void CSaveScreen::CursorGlide(platform::HWND window) { slots.CursorGlide(window)
 
 void CSaveScreen::InputSlots()
 {
-    const int tab = slots.HitTab();
-    const int slot = slots.HitSlot();
-    slots.HoverSlot(slot);
-    slots.HoverTab(tab);
-    if (LeftClick() && slot != 0) {
-        ChooseSlot(slot);
-    } else if (LeftClick() && tab >= 1 && tab <= CSaveSlots::TAB_COUNT) {
-        slots.ChangePage(tab);
-    } else if (LeftClick() && tab == CSaveSlots::TAB_BACK) {
-        slots.StartBackGlow();
-    } else if (RightClick()) {
-        slots.LeaveByRightClick();
-    }
+    if (const int slot = slots.InputSlots(); slot != 0) ChooseSlot(slot);
 }
 
 void CSaveScreen::InputPanel()
 {
-    const int button = slots.HitButton();
-    slots.HoverButton(button);
-    if (LeftClick() && button == CSaveSlots::BUTTON_YES) {
-        Confirm();
-    } else if (LeftClick() && button == CSaveSlots::BUTTON_NO) {
-        Decline();
-    } else if (RightClick()) {
-        Cancel();
+    switch (slots.InputPanel()) {
+    case CSaveSlots::BUTTON_YES: Confirm(); break;
+    case CSaveSlots::BUTTON_NO: Decline(); break;
+    case CSaveSlots::PANEL_CANCEL: Cancel(); break;
+    default: break;
     }
 }
 

@@ -158,6 +158,8 @@ void KeyedScreenCopy(int slot)
 }
 
 bool CtrlHeld() { return g_mouse != nullptr && g_mouse->ctrl != 0; }
+bool LeftClick() { return g_mouse != nullptr && g_mouse->left != 0; }
+bool RightClick() { return g_mouse != nullptr && g_mouse->right != 0; }
 
 }  // namespace
 
@@ -339,6 +341,33 @@ void CSaveSlots::StartBackGlow()
     if (g_mouse != nullptr) g_mouse->left = g_mouse->right = 0;
     state = STATE_BACK_GLOW;
     startTime = platform::NowMs();
+}
+
+int CSaveSlots::InputSlots()
+{
+    const int tab = HitTab();
+    const int slot = HitSlot();
+    HoverSlot(slot);
+    HoverTab(tab);
+    if (LeftClick() && slot != 0) {
+        return slot;
+    } else if (LeftClick() && tab >= 1 && tab <= TAB_COUNT) {
+        ChangePage(tab);
+    } else if (LeftClick() && tab == TAB_BACK) {
+        StartBackGlow();
+    } else if (RightClick()) {
+        LeaveByRightClick();
+    }
+    return 0;
+}
+
+int CSaveSlots::InputPanel()
+{
+    const int button = HitButton();
+    HoverButton(button);
+    if (LeftClick() && (button == BUTTON_YES || button == BUTTON_NO)) return button;
+    if (RightClick()) return PANEL_CANCEL;
+    return 0;
 }
 
 void CSaveSlots::LeaveByRightClick()

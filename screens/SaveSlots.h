@@ -86,6 +86,16 @@ public:
     void CursorGlide(platform::HWND window);
 
     // ---- pieces of the input state ----
+    // The slot grid's input: the slot and tab hovers, a click on a page tab
+    // or on the back button and the right click's leaving are handled here;
+    // the slot (1..24) a left click chose is returned for the screen's own
+    // choice, else 0.
+    int InputSlots();
+    // The confirmation panel's input: the button hover is handled here; the
+    // answer is returned for the screen to act on: BUTTON_YES, BUTTON_NO,
+    // PANEL_CANCEL for a right click, else 0.
+    static constexpr int PANEL_CANCEL = 3;
+    int InputPanel();
     // The tab under the cursor (the current page's tab skipped), then the
     // back button; 0 for none.
     int HitTab() const;
