@@ -94,6 +94,22 @@ int HitTestCursor(const platform::RECT* rects, int count)
     return HitTestRects(rects, count, g_mouse->x, g_mouse->y);
 }
 
+void StepHoverUp(uint8_t& hover, int count)
+{
+    if (hover == 0)
+        hover = 1;
+    else if (--hover < 1)
+        hover = static_cast<uint8_t>(count);
+}
+
+void StepHoverDown(uint8_t& hover, int count)
+{
+    if (hover == 0)
+        hover = static_cast<uint8_t>(count);
+    else if (++hover > count)
+        hover = 1;
+}
+
 void RestoreItemArea(CDib* dst, const CDib* background, const platform::RECT& rect, const SheetCell& cell)
 {
     if (dst == nullptr || background == nullptr) return;

@@ -56,6 +56,12 @@ int HitTestRects(const platform::RECT* rects, int count, int x, int y);
 // The same for the mouse cursor (0 without a mouse record).
 int HitTestCursor(const platform::RECT* rects, int count);
 
+// The arrow keys' step through a menu of count items numbered from 1: up
+// from none lights the first item, down from none the last, and each wraps
+// round at its end.
+void StepHoverUp(uint8_t& hover, int count);
+void StepHoverDown(uint8_t& hover, int count);
+
 // Copies an item's area (its rectangle's corner, its cell's size) from the
 // background back into the destination.
 void RestoreItemArea(CDib* dst, const CDib* background, const platform::RECT& rect, const SheetCell& cell);

@@ -344,21 +344,9 @@ void CSystemMenu::Input(platform::HWND window)
     }
 }
 
-void CSystemMenu::StepUp()
-{
-    if (hoverItem == 0)
-        hoverItem = 1;
-    else if (--hoverItem < 1)
-        hoverItem = ITEM_COUNT;
-}
+void CSystemMenu::StepUp() { StepHoverUp(hoverItem, ITEM_COUNT); }
 
-void CSystemMenu::StepDown()
-{
-    if (hoverItem == 0)
-        hoverItem = ITEM_COUNT;
-    else if (++hoverItem > ITEM_COUNT)
-        hoverItem = 1;
-}
+void CSystemMenu::StepDown() { StepHoverDown(hoverItem, ITEM_COUNT); }
 
 void CSystemMenu::MoveCursorToItem(platform::HWND window)
 {

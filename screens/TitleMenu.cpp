@@ -205,21 +205,9 @@ void CTitleMenu::Input(platform::HWND window)
     if (hoverItem != 0 && g_mouse != nullptr && g_mouse->left) Choose();
 }
 
-void CTitleMenu::StepUp()
-{
-    if (hoverItem == 0)
-        hoverItem = 1;
-    else if (--hoverItem < 1)
-        hoverItem = ITEM_COUNT;
-}
+void CTitleMenu::StepUp() { StepHoverUp(hoverItem, ITEM_COUNT); }
 
-void CTitleMenu::StepDown()
-{
-    if (hoverItem == 0)
-        hoverItem = ITEM_COUNT;
-    else if (++hoverItem > ITEM_COUNT)
-        hoverItem = 1;
-}
+void CTitleMenu::StepDown() { StepHoverDown(hoverItem, ITEM_COUNT); }
 
 void CTitleMenu::MoveCursorToItem(platform::HWND window)
 {
