@@ -8,55 +8,17 @@
 #include "app/ConfigData.h"
 #include "graphics/Dib.h"
 #include "scenario/BacklogWriter.h"
+#include "scenario/BottomLayout.h"
 #include "scenario/MessageOutput.h"
 #include "scenario/MessageText.h"
 #include "scenario/MessageWindow.h"
 #include "scenario/Scenario.h"
 #include "scenario/TextWalker.h"
 
+using namespace bottom;
 using namespace message;
 
 namespace {
-
-constexpr int TEXT_LEFT = 84;
-constexpr int TEXT_TOP = 473;
-constexpr int LINE_HEIGHT = 32;
-constexpr int LINE_LIMIT = 45;
-constexpr int OUTLINE = 2;
-constexpr int PLATE_Y = 445;
-constexpr int PLATE_CELL = 12;
-constexpr int GAIJI_ADVANCE = 26;
-constexpr int RUBY_RISE = 12;
-
-class CBottomLayout : public CTextLayout {
-public:
-    int LineLimit() const override { return LINE_LIMIT; }
-    int DrawGlyph(CScenario& s, const char* ch) override
-    {
-        return DrawOutlined(g_windowText, s.textX, s.textY - WINDOW_Y, ch, s.textColor, OUTLINE, 0, false);
-    }
-    void AdvancePen(CScenario& s, int advance) override { s.textX = static_cast<int16_t>(s.textX + advance); }
-    void DrawGaiji(CScenario& s, int cell) override
-    {
-        if (cell >= 0 && g_gaijiSheet && (cell + 1) * GAIJI_CELL <= g_gaijiSheet->GetWidth()) {
-            CDib::CopyRect(g_windowText, s.textX + 2, s.textY - WINDOW_Y, g_gaijiSheet, cell * GAIJI_CELL, 0,
-                           GAIJI_CELL, GAIJI_CELL);
-        }
-        s.textX = static_cast<int16_t>(s.textX + GAIJI_ADVANCE);
-    }
-    void LineBreak(CScenario& s, const char*, size_t, size_t) override { Wrap(s); }
-    void Wrap(CScenario& s) override
-    {
-        s.textY = static_cast<int16_t>(s.textY + LINE_HEIGHT);
-        s.textX = TEXT_LEFT;
-    }
-    void RubyStart(CScenario& s) override
-    {
-        s.rubyX = s.textX;
-        s.rubyY = static_cast<int16_t>(s.textY - RUBY_RISE);
-    }
-    void RubyEnd(CScenario& s) override { s.rubyEndX = s.textX; }
-};
 
 void BottomStart(CScenario& s, const char* text, size_t length)
 {

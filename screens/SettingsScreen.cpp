@@ -10,6 +10,7 @@
 #include "graphics/Dib.h"
 #include "graphics/GlyphFont.h"
 #include "platform/Time.h"
+#include "scenario/BottomLayout.h"
 #include "scenario/ChoiceMenu.h"
 #include "scenario/MessageText.h"
 #include "scenario/MessageWindow.h"
@@ -124,48 +125,6 @@ constexpr int CONTROLS_AREA_Y = 75;
 constexpr int CONTROLS_AREA_H = 525;
 
 constexpr uint8_t DEFAULT_PERCENT = 50;
-
-// The bottom window's page: text from (84, 473) of the screen, lines 32
-// apart, drawn into the window's working picture; the name plate at y 445.
-constexpr int TEXT_LEFT = 84;
-constexpr int TEXT_TOP = 473;
-constexpr int LINE_HEIGHT = 32;
-constexpr int LINE_LIMIT = 45;
-constexpr int OUTLINE = 2;
-constexpr int PLATE_Y = 445;
-constexpr int PLATE_CELL = 12;
-constexpr int GAIJI_ADVANCE = 26;
-constexpr int RUBY_RISE = 12;
-
-class CPageLayout : public CTextLayout {
-public:
-    int LineLimit() const override { return LINE_LIMIT; }
-    int DrawGlyph(CScenario& s, const char* ch) override
-    {
-        return message::DrawOutlined(g_windowText, s.textX, s.textY - message::WINDOW_Y, ch, s.textColor, OUTLINE,
-                                     0, false);
-    }
-    void AdvancePen(CScenario& s, int advance) override { s.textX = static_cast<int16_t>(s.textX + advance); }
-    void DrawGaiji(CScenario& s, int cell) override
-    {
-        if (cell >= 0 && g_gaijiSheet != nullptr && (cell + 1) * GAIJI_CELL <= g_gaijiSheet->GetWidth())
-            CDib::CopyRect(g_windowText, s.textX + 2, s.textY - message::WINDOW_Y, g_gaijiSheet, cell * GAIJI_CELL,
-                           0, GAIJI_CELL, GAIJI_CELL);
-        s.textX = static_cast<int16_t>(s.textX + GAIJI_ADVANCE);
-    }
-    void LineBreak(CScenario& s, const char*, size_t, size_t) override { Wrap(s); }
-    void Wrap(CScenario& s) override
-    {
-        s.textY = static_cast<int16_t>(s.textY + LINE_HEIGHT);
-        s.textX = TEXT_LEFT;
-    }
-    void RubyStart(CScenario& s) override
-    {
-        s.rubyX = s.textX;
-        s.rubyY = static_cast<int16_t>(s.textY - RUBY_RISE);
-    }
-    void RubyEnd(CScenario& s) override { s.rubyEndX = s.textX; }
-};
 
 bool LeftClick() { return g_mouse != nullptr && g_mouse->left != 0; }
 bool RightClick() { return g_mouse != nullptr && g_mouse->right != 0; }
@@ -632,13 +591,13 @@ void CConfigScreen::RebuildMessageWindow()
         if (plateColour != TEXT_COLOR_HERO) {
             const size_t length = std::strlen(s.speakerName);
             s.nameLength = static_cast<int32_t>(length);
-            int x = (5 - (static_cast<int>(length) - 2) / 2) * PLATE_CELL;
+            int x = (5 - (static_cast<int>(length) - 2) / 2) * bottom::PLATE_CELL;
             for (size_t i = 0; i < length;) {
                 const int bytes = CharBytes(s.speakerName + i, length - i);
                 if (bytes == 0) break;
                 if (bytes == 2)
-                    x += message::DrawOutlined(g_windowText, x, PLATE_Y - message::WINDOW_Y, s.speakerName + i,
-                                               plateColour, OUTLINE, 0, false);
+                    x += message::DrawOutlined(g_windowText, x, bottom::PLATE_Y - message::WINDOW_Y,
+                                               s.speakerName + i, plateColour, bottom::OUTLINE, 0, false);
                 i += static_cast<size_t>(bytes);
             }
         }
@@ -648,14 +607,14 @@ void CConfigScreen::RebuildMessageWindow()
     s.lineUnits = 0;
     s.lineCount = 0;
     s.inRuby = 0;
-    s.textX = TEXT_LEFT;
-    s.textY = TEXT_TOP;
+    s.textX = bottom::TEXT_LEFT;
+    s.textY = bottom::TEXT_TOP;
     if (g_app != nullptr && g_app->backlogCount > 0 && g_app->backlogCount <= APP_BACKLOG_ENTRIES) {
         const char* text = g_app->backlogText[g_app->backlogCount - 1];
         const size_t length = MessageLength(text);
         const int32_t colour = s.textColor;
         s.textColor = plateColour;
-        CPageLayout layout;
+        CBottomLayout layout;
         // An in-text voice command stops a walk; the page goes on past it.
         for (size_t walks = 0; walks <= length; ++walks) {
             const WalkResult result = WalkToStop(s, text, length, layout);
