@@ -230,7 +230,9 @@ TEST_P(MusicRoomEntryTest, TheTitleMusicGoesOnOrStarts)
         g_scenario->currentBgm = CScenario::HeapCopy(c.currentBgm, std::strlen(c.currentBgm));
     }
     EnterRoom();
-    EXPECT_EQ(g_bgm == before, c.keepsChannel);
+    // A new channel may be allocated where the deleted one was, so a
+    // replaced channel is told apart by what it plays, not by its address.
+    if (c.keepsChannel) EXPECT_EQ(g_bgm, before);
     EXPECT_EQ(g_bgm != nullptr, c.hasMusic);
     if (c.hasMusic) {
         EXPECT_EQ(PlayingTrack(), 4);
