@@ -232,7 +232,9 @@ TEST_P(MusicRoomEntryTest, TheTitleMusicGoesOnOrStarts)
     EnterRoom();
     // A new channel may be allocated where the deleted one was, so a
     // replaced channel is told apart by what it plays, not by its address.
-    if (c.keepsChannel) EXPECT_EQ(g_bgm, before);
+    if (c.keepsChannel) {
+        EXPECT_EQ(g_bgm, before);
+    }
     EXPECT_EQ(g_bgm != nullptr, c.hasMusic);
     if (c.hasMusic) {
         EXPECT_EQ(PlayingTrack(), 4);
