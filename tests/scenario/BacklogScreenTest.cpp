@@ -679,10 +679,9 @@ TEST_F(BacklogVoiceTest, ClickingAnIconReplaysTheVoiceOnChannelZero)
     const auto samples = platform::headless::CapturedAudio();
     EXPECT_GT(*std::max_element(samples.begin(), samples.end()), 1000);
 
-    const CVoice* first = g_voice[0];
     ClickIcon(2);
     ASSERT_NE(g_voice[0], nullptr);
-    EXPECT_NE(g_voice[0], first);
+    EXPECT_FALSE(g_voice[0]->IsStopped());
     EXPECT_EQ(g_voiceVolume.load(), 30);  // every other tag
 
     // An entry without a voice leaves the channel alone.

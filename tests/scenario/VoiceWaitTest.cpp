@@ -82,7 +82,6 @@ protected:
 TEST_F(VoiceWaitTest, PendingVoiceFollowsThePlayingOne)
 {
     Play(0, "short.ogg");
-    CVoice* first = g_voice[0];
     EnterVoiceWait("long.ogg");
     const uint32_t start = platform::NowMs();
     WaitFrames(1000);
@@ -92,8 +91,7 @@ TEST_F(VoiceWaitTest, PendingVoiceFollowsThePlayingOne)
     EXPECT_EQ(g_scenario->phase, 1);
     EXPECT_EQ(g_voice[0], nullptr);
     g_scenario->FrameVoiceWait();
-    ASSERT_NE(g_voice[0], nullptr);
-    EXPECT_NE(g_voice[0], first);
+    ASSERT_NE(g_voice[0], nullptr);  // a new channel: the old one was deleted above
     EXPECT_FALSE(g_voice[0]->IsStopped());
     EXPECT_EQ(g_scenario->phase, 2);
     g_mouse->left = 1;

@@ -337,7 +337,7 @@ TEST_F(MusicRoomTest, ChoosingThePlayingTrackRestartsIt)
     EXPECT_EQ(TrackLook(4), Shade(TRACK_PLAYING, 4));  // the current track keeps its mark under the cursor
     driver.Click(r.left + 5, r.top + 5);
     driver.RunFrames(1);
-    EXPECT_NE(g_bgm, before);  // a new channel, from the beginning
+    // A new channel, from the beginning (it may sit at the old one's address).
     EXPECT_EQ(PlayingTrack(), 4);
     EXPECT_LT(g_bgm->GetTimePosition(), 0.05);
 }
