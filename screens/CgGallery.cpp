@@ -287,20 +287,9 @@ bool CCgGallery::ChooseTab()
 {
     if (hoverTab == 0) return false;
     ClearLeft();
-    switch (hoverTab) {
-    case TAB_SCENE_REPLAY:
-        PlayInterfaceSound(CLICK_SOUND);
-        if (g_app != nullptr) g_app->mode = MODE_SCENE_REPLAY;
-        break;
-    case TAB_MUSIC_ROOM:
-        PlayInterfaceSound(CLICK_SOUND);
-        if (g_app != nullptr) g_app->mode = MODE_MUSIC_ROOM;
-        break;
-    default:
-        PlayInterfaceSound(BACK_SOUND);
+    if (!ChooseExtrasTab(hoverTab)) {
         startTime = platform::NowMs();
         state = STATE_BACK_FLASH;
-        break;
     }
     return true;
 }

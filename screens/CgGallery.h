@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/Window.h"
+#include "screens/ExtrasCommon.h"
 #include "screens/ScreenCommon.h"
 
 class CCgGallery {
@@ -20,10 +21,10 @@ public:
     static constexpr int THUMB_HEIGHT = 120;
     static constexpr int PAGE_BUTTONS = 2;
     static constexpr int TAB_COUNT = 4;
-    static constexpr uint8_t TAB_GALLERY = 1;
-    static constexpr uint8_t TAB_SCENE_REPLAY = 2;
-    static constexpr uint8_t TAB_MUSIC_ROOM = 3;
-    static constexpr uint8_t TAB_BACK = 4;
+    static constexpr uint8_t TAB_GALLERY = EXTRAS_TAB_GALLERY;
+    static constexpr uint8_t TAB_SCENE_REPLAY = EXTRAS_TAB_SCENE_REPLAY;
+    static constexpr uint8_t TAB_MUSIC_ROOM = EXTRAS_TAB_MUSIC_ROOM;
+    static constexpr uint8_t TAB_BACK = EXTRAS_TAB_BACK;
 
     static constexpr uint32_t FADE_MS = 500;         // the fade-in, the viewer's fades, the right-click leave
     static constexpr uint32_t BACK_FLASH_MS = 400;
@@ -31,7 +32,6 @@ public:
     static constexpr const char* MUSIC_FILE = "bgm04.ogg";
     static constexpr const char* CLICK_SOUND = "se\\sys_a002.ogg";
     static constexpr const char* OPEN_SOUND = "se\\sys_g004.ogg";
-    static constexpr const char* BACK_SOUND = "se\\sys_010.ogg";
 
     static constexpr uint8_t STATE_BUILD = 0;
     static constexpr uint8_t STATE_FADE_IN = 1;

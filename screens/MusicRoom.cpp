@@ -229,18 +229,11 @@ void CMusicRoom::DrawButtonLook(int button)
 
 void CMusicRoom::ClickTab()
 {
-    switch (hoverTab) {
-    case TAB_GALLERY:
-    case TAB_SCENE_REPLAY:
-        PlayInterfaceSound(CLICK_SOUND);
+    if (ChooseExtrasTab(hoverTab)) {
         state = STATE_BUILD;
-        if (g_app != nullptr) g_app->mode = hoverTab == TAB_GALLERY ? MODE_CG_GALLERY : MODE_SCENE_REPLAY;
-        break;
-    default:
-        PlayInterfaceSound(BACK_SOUND);
+    } else {
         startTime = platform::NowMs();
         state = STATE_BACK_FLASH;
-        break;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/Window.h"
+#include "screens/ExtrasCommon.h"
 
 class CMusicRoom {
 public:
@@ -15,10 +16,10 @@ public:
     static constexpr int TAB_COUNT = 4;
     static constexpr int BUTTON_COUNT = 3;
 
-    static constexpr uint8_t TAB_GALLERY = 1;
-    static constexpr uint8_t TAB_SCENE_REPLAY = 2;
-    static constexpr uint8_t TAB_MUSIC_ROOM = 3;  // the room's own tab: never hovered
-    static constexpr uint8_t TAB_BACK = 4;
+    static constexpr uint8_t TAB_GALLERY = EXTRAS_TAB_GALLERY;
+    static constexpr uint8_t TAB_SCENE_REPLAY = EXTRAS_TAB_SCENE_REPLAY;
+    static constexpr uint8_t TAB_MUSIC_ROOM = EXTRAS_TAB_MUSIC_ROOM;  // the room's own tab: never hovered
+    static constexpr uint8_t TAB_BACK = EXTRAS_TAB_BACK;
     static constexpr uint8_t BUTTON_PREVIOUS = 1;
     static constexpr uint8_t BUTTON_PLAY_STOP = 2;
     static constexpr uint8_t BUTTON_NEXT = 3;
@@ -29,7 +30,6 @@ public:
     static constexpr uint32_t BACK_FLASH_MS = 400;
     static constexpr const char* TITLE_MUSIC = "bgm04.ogg";
     static constexpr const char* CLICK_SOUND = "se\\sys_a002.ogg";
-    static constexpr const char* BACK_SOUND = "se\\sys_010.ogg";
 
     static constexpr uint8_t STATE_BUILD = 0;
     static constexpr uint8_t STATE_FADE_IN = 1;

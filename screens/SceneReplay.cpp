@@ -261,20 +261,9 @@ bool CSceneReplay::ChooseTab()
 {
     if (hoverTab == 0) return false;
     ClearLeft();
-    switch (hoverTab) {
-    case TAB_GALLERY:
-        PlayInterfaceSound(CLICK_SOUND);
-        if (g_app != nullptr) g_app->mode = MODE_CG_GALLERY;
-        break;
-    case TAB_MUSIC_ROOM:
-        PlayInterfaceSound(CLICK_SOUND);
-        if (g_app != nullptr) g_app->mode = MODE_MUSIC_ROOM;
-        break;
-    default:
-        PlayInterfaceSound(BACK_SOUND);
+    if (!ChooseExtrasTab(hoverTab)) {
         startTime = platform::NowMs();
         state = STATE_BACK_FLASH;
-        break;
     }
     return true;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/Window.h"
+#include "screens/ExtrasCommon.h"
 #include "screens/ScreenCommon.h"
 
 class CSceneReplay {
@@ -18,18 +19,16 @@ public:
     static constexpr int THUMB_WIDTH = 145;
     static constexpr int THUMB_HEIGHT = 110;
     static constexpr int TAB_COUNT = 4;
-    static constexpr uint8_t TAB_GALLERY = 1;
-    static constexpr uint8_t TAB_SCENE_REPLAY = 2;  // the list's own tab: never hovered
-    static constexpr uint8_t TAB_MUSIC_ROOM = 3;
-    static constexpr uint8_t TAB_BACK = 4;
+    static constexpr uint8_t TAB_GALLERY = EXTRAS_TAB_GALLERY;
+    static constexpr uint8_t TAB_SCENE_REPLAY = EXTRAS_TAB_SCENE_REPLAY;  // the list's own tab: never hovered
+    static constexpr uint8_t TAB_MUSIC_ROOM = EXTRAS_TAB_MUSIC_ROOM;
+    static constexpr uint8_t TAB_BACK = EXTRAS_TAB_BACK;
 
     static constexpr uint32_t FADE_MS = 500;  // the fade-in and the fade to a scene
     static constexpr uint32_t BACK_FLASH_MS = 400;
 
     static constexpr const char* MUSIC_FILE = "bgm04.ogg";
     static constexpr const char* START_SOUND = "sys_g004.ogg";
-    static constexpr const char* CLICK_SOUND = "sys_a002.ogg";
-    static constexpr const char* BACK_SOUND = "sys_010.ogg";
 
     static constexpr uint8_t STATE_BUILD = 0;
     static constexpr uint8_t STATE_FADE_IN = 1;
