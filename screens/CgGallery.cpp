@@ -70,11 +70,6 @@ int ThumbRow(int thumb) { return thumb / CCgGallery::THUMB_COLUMNS; }
 int ThumbX(int thumb) { return THUMB_STEP_X * ThumbColumn(thumb) + THUMB_LEFT; }
 int ThumbY(int thumb) { return THUMB_STEP_Y * ThumbRow(thumb) + THUMB_TOP; }
 
-void ClearLeft()
-{
-    if (g_mouse != nullptr) g_mouse->left = 0;
-}
-
 void ClearRight()
 {
     if (g_mouse != nullptr) g_mouse->right = 0;
@@ -265,14 +260,14 @@ bool CCgGallery::ChangePage()
     g_config.cgPage = static_cast<uint8_t>(page);
     LoadPage();
     ShowWhole(cdib[SLOT_PAGE]);
-    ClearLeft();
+    ConsumeLeftClick();
     return true;
 }
 
 bool CCgGallery::OpenViewer()
 {
     if (hoverThumb == 0) return false;
-    ClearLeft();
+    ConsumeLeftClick();
     const int v = NextVariant(0);
     // A thumbnail lit only by flags of unnamed entries has nothing to show.
     if (v < 0) return true;
@@ -286,7 +281,7 @@ bool CCgGallery::OpenViewer()
 bool CCgGallery::ChooseTab()
 {
     if (hoverTab == 0) return false;
-    ClearLeft();
+    ConsumeLeftClick();
     if (!ChooseExtrasTab(hoverTab)) {
         startTime = platform::NowMs();
         state = STATE_BACK_FLASH;
@@ -341,7 +336,7 @@ void CCgGallery::PlacePicture()
 void CCgGallery::ViewerFadeIn()
 {
     if (!RunTimedStep(startTime, elapsed, progress, FADE_MS, cdib[SLOT_VIEWER], cdib[SLOT_VIEWER_OLD])) return;
-    ClearLeft();
+    ConsumeLeftClick();
     state = STATE_VIEWER;
 }
 
@@ -356,7 +351,7 @@ void CCgGallery::Viewer()
         return;
     }
     if (LeftHeld()) {
-        ClearLeft();
+        ConsumeLeftClick();
         const int v = NextVariant(variant);
         if (v >= 0)
             ShowVariant(v);
@@ -402,7 +397,7 @@ void CCgGallery::CloseViewer()
 {
     dragAnchor[0] = dragAnchor[1] = 0;
     CopyScreenToSlot(SLOT_VIEWER);
-    ClearLeft();
+    ConsumeLeftClick();
     startTime = platform::NowMs();
     state = STATE_VIEWER_FADE_OUT;
 }
@@ -410,7 +405,7 @@ void CCgGallery::CloseViewer()
 void CCgGallery::ViewerFadeOut()
 {
     if (!RunTimedStep(startTime, elapsed, progress, FADE_MS, cdib[SLOT_GALLERY], cdib[SLOT_VIEWER])) return;
-    ClearLeft();
+    ConsumeLeftClick();
     state = STATE_MAIN;
 }
 

@@ -89,11 +89,6 @@ constexpr uint32_t FLASH_LIGHT_MS = 150;
 
 bool LeftClick() { return g_mouse != nullptr && g_mouse->left != 0; }
 bool RightClick() { return g_mouse != nullptr && g_mouse->right != 0; }
-void ConsumeClicks()
-{
-    if (g_mouse != nullptr) g_mouse->left = g_mouse->right = 0;
-}
-
 CDib* Screen() { return cdib[CDIB_SCREEN]; }
 
 void DrawCell(int index)

@@ -24,11 +24,6 @@ constexpr int YES_AREA_H = 40;
 constexpr int PIC_FREED_FIRST = 26;
 constexpr int PIC_FREED_LAST = 27;
 
-void ConsumeClicks()
-{
-    if (g_mouse != nullptr) g_mouse->left = g_mouse->right = 0;
-}
-
 // The file of the chosen slot, read and checked before anything of the
 // running game is touched.
 SaveData g_loadCandidate;

@@ -23,11 +23,6 @@ constexpr int WRITTEN_AREA_Y = 94;
 constexpr int WRITTEN_AREA_W = 652;
 constexpr int WRITTEN_AREA_H = 450;
 
-void ConsumeClicks()
-{
-    if (g_mouse != nullptr) g_mouse->left = g_mouse->right = 0;
-}
-
 }  // namespace
 
 CSaveScreen::CSaveScreen()

@@ -331,14 +331,14 @@ void CSaveSlots::ChangePage(int tab)
     DrawPageMarker(work);
     DrawPageThumbnails();
     ShowArea(a.x, a.y, a.w, a.h);
-    if (g_mouse != nullptr) g_mouse->left = 0;
+    ConsumeLeftClick();
     hoveredTab = 0;
 }
 
 void CSaveSlots::StartBackGlow()
 {
     PlayInterfaceSound(CLICK_SOUND);
-    if (g_mouse != nullptr) g_mouse->left = g_mouse->right = 0;
+    ConsumeClicks();
     state = STATE_BACK_GLOW;
     startTime = platform::NowMs();
 }
@@ -373,7 +373,7 @@ int CSaveSlots::InputPanel()
 void CSaveSlots::LeaveByRightClick()
 {
     PlayInterfaceSound(CLICK_SOUND);
-    if (g_mouse != nullptr) g_mouse->left = g_mouse->right = 0;
+    ConsumeClicks();
     FillSlotPicture(PIC_WORK, 0);
     KeyedScreenCopy(PIC_OLD);
     startTime = platform::NowMs();
@@ -392,7 +392,7 @@ void CSaveSlots::OpenPanel(int slot, bool fileRead)
     LayPanel();
     ShowArea(INFO_AREA.x, INFO_AREA.y, INFO_AREA.w, INFO_AREA.h);
     if (fileRead) DrawSlotInfo(Preview(slot), true, Screen());
-    if (g_mouse != nullptr) g_mouse->left = 0;
+    ConsumeLeftClick();
     chosenSlot = static_cast<uint8_t>(slot);
     hoveredButton = 0;
     confirmOpen = 1;

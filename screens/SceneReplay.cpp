@@ -68,11 +68,6 @@ int SceneY(int index) { return SCENE_STEP_Y * SceneRow(index) + SCENE_TOP; }
 bool LeftClicked() { return g_mouse != nullptr && g_mouse->left != 0; }
 bool RightClicked() { return g_mouse != nullptr && g_mouse->right != 0; }
 
-void ClearLeft()
-{
-    if (g_mouse != nullptr) g_mouse->left = 0;
-}
-
 void ClearRight()
 {
     if (g_mouse != nullptr) g_mouse->right = 0;
@@ -248,7 +243,7 @@ void CSceneReplay::DrawSceneHover() const
 bool CSceneReplay::ChooseScene()
 {
     if (hoverScene == 0) return false;
-    ClearLeft();
+    ConsumeLeftClick();
     PlayInterfaceSound(START_SOUND);
     FillSlotPicture(SLOT_FADE, 0);
     CopyScreenToSlot(SLOT_LIST);
@@ -260,7 +255,7 @@ bool CSceneReplay::ChooseScene()
 bool CSceneReplay::ChooseTab()
 {
     if (hoverTab == 0) return false;
-    ClearLeft();
+    ConsumeLeftClick();
     if (!ChooseExtrasTab(hoverTab)) {
         startTime = platform::NowMs();
         state = STATE_BACK_FLASH;

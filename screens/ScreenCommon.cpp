@@ -270,6 +270,16 @@ bool GlideCursor(platform::HWND window, uint32_t& startTime, uint32_t duration, 
     }
     startTime = now;
     MoveCursorToClient(window, target[0], target[1]);
-    if (g_mouse != nullptr) g_mouse->left = 0;
+    ConsumeLeftClick();
     return true;
+}
+
+void ConsumeLeftClick()
+{
+    if (g_mouse != nullptr) g_mouse->left = 0;
+}
+
+void ConsumeClicks()
+{
+    if (g_mouse != nullptr) g_mouse->left = g_mouse->right = 0;
 }

@@ -125,5 +125,10 @@ uint8_t ExtrasUnlocked();
 // false.  At its end, or at once with Ctrl, the cursor is put on the
 // target, the pending left click is cleared, startTime becomes now and the
 // result is true.
+// Consumes the pending left click, or both clicks, so that the next state
+// does not take them again.
+void ConsumeLeftClick();
+void ConsumeClicks();
+
 bool GlideCursor(platform::HWND window, uint32_t& startTime, uint32_t duration, const int16_t target[2],
                  const int16_t start[2]);

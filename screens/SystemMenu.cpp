@@ -131,11 +131,6 @@ platform::RECT Centre(const platform::RECT& r)
     return {x, y, x, y};
 }
 
-void ClearLeft()
-{
-    if (g_mouse != nullptr) g_mouse->left = 0;
-}
-
 void ClearRight()
 {
     if (g_mouse != nullptr) g_mouse->right = 0;
@@ -332,7 +327,7 @@ void CSystemMenu::Input(platform::HWND window)
     DrawItemHighlightFrame(now);
     if (hoverItem != 0 && LeftClicked()) {
         PlayInterfaceSound(CLICK_SOUND);
-        ClearLeft();
+        ConsumeLeftClick();
         state = STATE_ACT;
         return;
     }
@@ -477,7 +472,7 @@ void CSystemMenu::EndPanelInput()
             DrawItemHighlight(Screen(), sheet, endItemRects[endItem - 1], END_ITEM_HIGHLIGHTS[endItem - 1]);
     }
     if (endItem != 0 && LeftClicked()) {
-        ClearLeft();
+        ConsumeLeftClick();
     } else if (RightClicked()) {
         ClearRight();
         endItem = END_ITEM_BACK;
@@ -543,7 +538,7 @@ void CSystemMenu::AnswerInput()
         if (answer != 0) DrawItemHighlight(Screen(), sheet, answerRects[answer - 1], ANSWER_HIGHLIGHTS[answer - 1]);
     }
     if (answer != 0 && LeftClicked()) {
-        ClearLeft();
+        ConsumeLeftClick();
     } else if (RightClicked()) {
         ClearRight();
         answer = ANSWER_NO;
