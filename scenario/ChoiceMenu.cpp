@@ -22,6 +22,7 @@
 #include "platform/Time.h"
 #include "scenario/BacklogWriter.h"
 #include "scenario/ChoiceMenu.h"
+#include "scenario/MessageWindow.h"
 #include "scenario/Scenario.h"
 #include "scenario/SoundSlots.h"
 #include "scenario/WindowButtons.h"
@@ -50,22 +51,14 @@ void SetMode(GameMode mode)
 
 // ---- input ----
 
-bool LeftClick() { return g_mouse && g_mouse->left; }
-bool RightClick() { return g_mouse && g_mouse->right; }
-bool SpaceKey() { return g_keyboard && g_keyboard->space; }
-bool CtrlHeld() { return g_mouse && g_mouse->ctrl; }
-void ConsumeLeft()
-{
-    if (g_mouse) g_mouse->left = 0;
-}
-void ConsumeRight()
-{
-    if (g_mouse) g_mouse->right = 0;
-}
-void ConsumeSpace()
-{
-    if (g_keyboard) g_keyboard->space = 0;
-}
+// The click, key and Ctrl tests of the message window.
+using message::ConsumeLeft;
+using message::ConsumeRight;
+using message::ConsumeSpace;
+using message::CtrlHeld;
+using message::LeftClick;
+using message::RightClick;
+using message::SpaceKey;
 
 bool Holds(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
