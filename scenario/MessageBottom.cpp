@@ -64,12 +64,7 @@ void BottomPlate(CScenario& s)
 void BottomComplete(CScenario& s)
 {
     if (s.windowHidden) {
-        if (LeftClick() || RightClick() || SpaceKey()) {
-            ConsumeLeft();
-            ConsumeRight();
-            ConsumeSpace();
-            Restore(s);
-        }
+        if (TakeRestoreInput()) Restore(s);
         return;
     }
     s.textColor = TEXT_WHITE;

@@ -116,12 +116,7 @@ void CinemaOutput(CScenario& s, const char* text, size_t length)
 void CinemaComplete(CScenario& s)
 {
     if (s.windowHidden) {
-        if (LeftClick() || RightClick() || SpaceKey()) {
-            ConsumeLeft();
-            ConsumeRight();
-            ConsumeSpace();
-            Restore(s);
-        }
+        if (TakeRestoreInput()) Restore(s);
         return;
     }
     if (SpaceKey()) {

@@ -123,10 +123,7 @@ void VerticalAdvance(CScenario& s, AdvanceKind kind)
 void VerticalComplete(CScenario& s)
 {
     if (s.windowHidden) {
-        if (LeftClick() || RightClick() || SpaceKey()) {
-            ConsumeLeft();
-            ConsumeRight();
-            ConsumeSpace();
+        if (TakeRestoreInput()) {
             CopyWhole(Scene(), g_screenCopy);
             Restore(s);
             InvalidateMainWindow(s);

@@ -69,6 +69,15 @@ void ConsumeSpace()
     if (g_keyboard) g_keyboard->space = 0;
 }
 
+bool TakeRestoreInput()
+{
+    if (!LeftClick() && !RightClick() && !SpaceKey()) return false;
+    ConsumeLeft();
+    ConsumeRight();
+    ConsumeSpace();
+    return true;
+}
+
 void ConsumeCtrl()
 {
     if (g_mouse) g_mouse->ctrl = 0;

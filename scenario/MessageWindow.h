@@ -50,6 +50,9 @@ void ConsumeLeft();
 void ConsumeRight();
 void ConsumeSpace();
 void ConsumeCtrl();
+// A hidden window comes back on any click or Space: true when one came,
+// which is then consumed.
+bool TakeRestoreInput();
 
 uint32_t Now();
 // Whether more than ms milliseconds have passed since `since` on the
