@@ -268,8 +268,10 @@ bool LoadWhole(CScenario& s)
     return Next(s, true);
 }
 
-// From the black slot 0 to the picture; at the end it is the one on screen.
-bool FromBlack(CScenario& s)
+// Cross-fades from what slot 0 shows to the next picture (from black to a
+// picture, or to the black of the montage's end); at the end the next
+// picture is the one on screen.
+bool FadeToNext(CScenario& s)
 {
     if (!StepOver(s)) {
         CrossFade(Slot(SLOT_NEXT), Slot(SLOT_SHOWN), s.fadeLevel);
@@ -368,17 +370,6 @@ bool Hold(CScenario& s)
     return Next(s);
 }
 
-bool ToBlack(CScenario& s)
-{
-    if (!StepOver(s)) {
-        CrossFade(Slot(SLOT_NEXT), Slot(SLOT_SHOWN), s.fadeLevel);
-        return false;
-    }
-    timed::CopyScreenArea(Slot(SLOT_SHOWN), Slot(SLOT_NEXT));
-    ShowWhole(Slot(SLOT_SHOWN));
-    return Next(s);
-}
-
 // Also the end of a montage cut short: the screen keeps what it shows.
 bool End(CScenario& s)
 {
@@ -402,13 +393,13 @@ bool RunStep(CScenario& s)
     case STEP_PAUSE: return Pause(s);
     case STEP_BLACK: return Black(s);
     case STEP_LOAD_WHOLE: return LoadWhole(s);
-    case STEP_FROM_BLACK: return FromBlack(s);
+    case STEP_FROM_BLACK: return FadeToNext(s);
     case STEP_LOAD_PANEL: return LoadPanel(s);
     case STEP_PAN: return Pan(s);
     case STEP_LINE: return Line(s);
     case STEP_CAPTIONS: return Captions(s);
     case STEP_HOLD: return Hold(s);
-    case STEP_TO_BLACK: return ToBlack(s);
+    case STEP_TO_BLACK: return FadeToNext(s);
     default: return End(s);
     }
 }
