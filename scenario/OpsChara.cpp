@@ -32,10 +32,13 @@ void ReplaceBody(int slot, const char* name)
     g_charaBody[slot] = stage::LoadFromFolder(FOLDER_CHARA, name);
 }
 
-void RecordPlacement(int slot, int x, int face)
+// The top is kept beside the centre so that a restored game draws the body
+// where the script placed it.
+void RecordPlacement(int slot, int x, int y, int face)
 {
     if (g_app == nullptr) return;
     g_app->charaX[slot] = static_cast<int16_t>(x);
+    g_app->charaY[slot] = static_cast<int16_t>(y);
     g_app->charaVisible[slot] = 1;
     g_app->charaFace[slot] = static_cast<uint8_t>(face);
 }
@@ -75,7 +78,7 @@ uint8_t* CScenario::SetScrCharSet(uint8_t* ins)
     const int y = S16(ins, 6);
     CDib* composite = cdib[CDIB_COMPOSITE];
     if (composite == nullptr) ShowBox("Not cdib[1]", SPRITE_CAPTION);
-    RecordPlacement(slot, x, face);
+    RecordPlacement(slot, x, y, face);
     chara::DrawBody(composite, slot, x, y);
     return Next(ins);
 }
@@ -97,7 +100,7 @@ uint8_t* CScenario::SetScrCharFace(uint8_t* ins)
         const uint8_t* lastSet = g_lastInstruction[OP_CHARA_SET];
         const int x = S16(lastSet, 4);
         const int y = S16(lastSet, 6);
-        RecordPlacement(slot, x, face);
+        RecordPlacement(slot, x, y, face);
         chara::DrawBody(cdib[CDIB_COMPOSITE], slot, x, y);
         if (g_charaFace[slot] != nullptr) {
             chara::DrawFace(cdib[CDIB_COMPOSITE], slot, face, x, y);
@@ -109,8 +112,8 @@ uint8_t* CScenario::SetScrCharFace(uint8_t* ins)
     return Next(ins);
 }
 
-// Bodies come back at top 0 whatever height the script placed them at;
-// faces are not drawn.
+// Bodies come back at the centre and top they were placed at (a save made
+// before the top was kept holds 0 there); faces are not drawn.
 bool CScenario::RedrawScrChars(CDib* dst)
 {
     if (g_app == nullptr) return true;
@@ -127,7 +130,7 @@ bool CScenario::RedrawScrChars(CDib* dst)
         CFolders folders;
         body->LoadFile(nullptr, (folders.GetPath(FOLDER_CHARA) + StripDirectory(std::string_view(name, strnlen(name, APP_NAME_SIZE)))).c_str());
         g_charaBody[slot] = body;
-        if (g_app->charaVisible[slot] == 1) chara::DrawBody(dst, slot, g_app->charaX[slot], 0);
+        if (g_app->charaVisible[slot] == 1) chara::DrawBody(dst, slot, g_app->charaX[slot], g_app->charaY[slot]);
     }
     return true;
 }

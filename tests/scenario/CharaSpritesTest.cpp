@@ -75,7 +75,7 @@ TEST_P(BodyPlacementTest, BodyCentredOnItsX)
     EXPECT_EQ(g_app->charaX[3], c.x);
     EXPECT_EQ(g_app->charaVisible[3], 1);
     EXPECT_EQ(g_app->charaFace[3], 2);
-    EXPECT_EQ(g_app->charaY[3], 0) << "the second coordinate is not stored";
+    EXPECT_EQ(g_app->charaY[3], 100) << "the top is kept for a restored game";
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -116,13 +116,14 @@ TEST_F(CharaSpritesTest, SetWithoutCompositeRecordsButDrawsNothing)
 TEST_F(CharaSpritesTest, LoadAfterSetClearsPositionButNotVisibility)
 {
     WriteBody("b.bmp", 10, 10);
-    StartSource("chara_load 1 \"b.bmp\"\nchara_set 1 3 200 0\nchara_load 1 \"b.bmp\"\nend\n");
+    StartSource("chara_load 1 \"b.bmp\"\nchara_set 1 3 200 7\nchara_load 1 \"b.bmp\"\nend\n");
     RunScript(3);
     EXPECT_EQ(g_app->charaX[1], 0);
+    EXPECT_EQ(g_app->charaY[1], 0);
     EXPECT_EQ(g_app->charaFace[1], 0);
     EXPECT_EQ(g_app->charaVisible[1], 1);
     EXPECT_STREQ(g_app->charaNames[1], "b.bmp");
-    EXPECT_EQ(Px(CDIB_COMPOSITE, 200, 5), Over(BACK, BODY)) << "the drawn sprite stays";
+    EXPECT_EQ(Px(CDIB_COMPOSITE, 200, 12), Over(BACK, BODY)) << "the drawn sprite stays";
 }
 
 TEST_F(CharaSpritesTest, SlotsOutsideTheTableDoNothing)
@@ -142,6 +143,7 @@ TEST_F(CharaSpritesTest, FaceTakesTheLastSetPositionOfAnySlot)
     RunScript(3);
     EXPECT_EQ(g_app->mode, MODE_FACE_CROSSFADE);
     EXPECT_EQ(g_app->charaX[2], 600);
+    EXPECT_EQ(g_app->charaY[2], 40);
     EXPECT_EQ(g_app->charaVisible[2], 1);
     EXPECT_EQ(g_app->charaFace[2], 4);
     EXPECT_EQ(g_scenario->slotIndex, 2);
@@ -272,22 +274,31 @@ INSTANTIATE_TEST_SUITE_P(Skips, FaceCrossfadeQuickTest,
                                            QuickCase{"negative", false, false, -5}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(CharaSpritesTest, RedrawReloadsBodiesAndDrawsTheVisibleAtTopZero)
+// A body comes back at the top it was placed at; a save made before the top
+// was kept holds 0 and draws it at the top edge.
+TEST_F(CharaSpritesTest, RedrawReloadsBodiesAndDrawsTheVisibleWhereTheyWerePlaced)
 {
     WriteBody("a.bmp", 20, 20, 0xFFFF0000);
     WriteBody("b.bmp", 20, 20, 0xFF0000FF);
+    WriteBody("c.bmp", 20, 20, 0xFF00FF00);
     std::strcpy(g_app->charaNames[0], "old\\a.bmp");
     g_app->charaX[0] = 100;
+    g_app->charaY[0] = 200;
     g_app->charaVisible[0] = 1;
     std::strcpy(g_app->charaNames[14], "b.bmp");
     g_app->charaX[14] = 300;
     g_app->charaVisible[14] = 0;
-    g_app->charaY[0] = 200;
+    std::strcpy(g_app->charaNames[7], "c.bmp");
+    g_app->charaX[7] = 500;
+    g_app->charaVisible[7] = 1;
     CDib* dst = Plane(W, H, 0);
     EXPECT_TRUE(g_scenario->RedrawScrChars(dst));
-    EXPECT_EQ(Px(dst, 90, 0), Over(0, 0xFFFF0000));
-    EXPECT_EQ(Px(dst, 109, 19), Over(0, 0xFFFF0000));
-    EXPECT_EQ(Px(dst, 90, 20), 0u);
+    EXPECT_EQ(Px(dst, 90, 199), 0u);
+    EXPECT_EQ(Px(dst, 90, 200), Over(0, 0xFFFF0000));
+    EXPECT_EQ(Px(dst, 109, 219), Over(0, 0xFFFF0000));
+    EXPECT_EQ(Px(dst, 90, 220), 0u);
+    EXPECT_EQ(Px(dst, 490, 0), Over(0, 0xFF00FF00)) << "a top of 0 draws as before";
+    EXPECT_EQ(Px(dst, 490, 20), 0u);
     EXPECT_EQ(Px(dst, 300, 5), 0u) << "an invisible body is loaded but not drawn";
     ASSERT_NE(g_charaBody[14], nullptr);
     EXPECT_EQ(g_charaBody[14]->GetWidth(), 20);

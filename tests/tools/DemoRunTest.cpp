@@ -16,6 +16,10 @@
 
 #include "app/App.h"
 #include "scenario/Scenario.h"
+#include "scenario/WindowButtons.h"
+#include "screens/LoadScreen.h"
+#include "screens/SaveScreen.h"
+#include "screens/SaveSlots.h"
 #include "screens/TitleMenu.h"
 #include "tools/fixtures/PngWriter.h"
 #include "tools/harness/GameDriver.h"
@@ -115,6 +119,143 @@ TEST_F(DemoRunTest, PlaysTheStoryToItsEndAndBackToTheTitle)
     EXPECT_TRUE(modes.count(MODE_CHOICE));
     EXPECT_GE(texts, 7);
     EXPECT_TRUE(spoke);
+    for (const auto& box : driver.MessageBoxes()) ADD_FAILURE() << box.caption << ": " << box.text;
+    driver.Shutdown();
+}
+
+// A game saved at a character's line, the program quit and started again
+// and the game loaded: the frame is the frame at save time, but for the
+// animated click-wait icon.
+class DemoSaveLoadTest : public DemoRunTest {
+protected:
+    static constexpr int WAIT_ICON_X = 730;
+    static constexpr int WAIT_ICON_Y = 524;
+    static constexpr int WAIT_ICON_W = 46;
+    static constexpr int WAIT_ICON_H = 44;
+
+    // Through the opening to the title's menu.
+    static void ToTitle(CGameDriver& driver)
+    {
+        driver.HoldCtrl(true);
+        ASSERT_TRUE(driver.RunUntilMode(MODE_TITLE, 100));
+        driver.HoldCtrl(false);
+        for (int i = 0; i < 400 && (g_titleMenu == nullptr || g_titleMenu->state != CTitleMenu::STATE_INPUT); ++i)
+            driver.RunFrames(1);
+        ASSERT_NE(g_titleMenu, nullptr);
+        ASSERT_EQ(g_titleMenu->state, CTitleMenu::STATE_INPUT);
+    }
+    static void ClickAt(CGameDriver& driver, int x, int y)
+    {
+        driver.MoveMouse(x, y);
+        driver.RunFrames(1);
+        driver.Click(x, y);
+        driver.RunFrames(2);
+    }
+    static void ClickRect(CGameDriver& driver, const platform::RECT& r)
+    {
+        ClickAt(driver, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+    static void RunToSlotsInput(CGameDriver& driver, CSaveSlots* (*slots)())
+    {
+        for (int i = 0; i < 400 && (slots() == nullptr || slots()->state != CSaveSlots::STATE_INPUT); ++i)
+            driver.RunFrames(1);
+        ASSERT_NE(slots(), nullptr);
+        ASSERT_EQ(slots()->state, CSaveSlots::STATE_INPUT);
+    }
+    static CSaveSlots* SaveSlots() { return g_saveScreen ? &g_saveScreen->slots : nullptr; }
+    static CSaveSlots* LoadSlots() { return g_loadScreen ? &g_loadScreen->slots : nullptr; }
+    // The pixels outside the click-wait icon that differ.
+    static int DifferingPixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
+    {
+        int differ = 0;
+        for (int y = 0; y < 600; ++y) {
+            for (int x = 0; x < 800; ++x) {
+                const bool icon = x >= WAIT_ICON_X && x < WAIT_ICON_X + WAIT_ICON_W && y >= WAIT_ICON_Y &&
+                                  y < WAIT_ICON_Y + WAIT_ICON_H;
+                if (!icon && a[y * 800 + x] != b[y * 800 + x]) ++differ;
+            }
+        }
+        return differ;
+    }
+    // A click on the text and the frame of the next line once it is shown.
+    static std::vector<uint32_t> NextLine(CGameDriver& driver)
+    {
+        const int32_t count = g_app->backlogCount;
+        driver.Click(400, 300);
+        for (int i = 0; i < 20000 && !(driver.Mode() == MODE_MESSAGE && g_app->backlogCount > count &&
+                                       g_scenario->phase == 3);
+             ++i)
+            driver.RunFrames(1);
+        driver.MoveMouse(10, 10);
+        driver.RunFor(500);
+        return driver.PresentedFrame();
+    }
+    static void Shot(const char* name, const std::vector<uint32_t>& frame)
+    {
+        WritePng(std::string(VN_BINARY_DIR) + "/" + name, frame.data(), 800, 600, 800);
+    }
+};
+
+TEST_F(DemoSaveLoadTest, ALoadedGameShowsTheFrameItWasSavedAt)
+{
+    std::filesystem::remove_all(*dir / "sav2");
+    std::vector<uint32_t> saved, next;
+    {
+        CGameDriver driver;
+        ASSERT_TRUE(driver.Start(dir->string()));
+        ToTitle(driver);
+        driver.Click(NEW_GAME_X, NEW_GAME_Y);
+        ASSERT_TRUE(driver.RunUntilMode(MODE_SCRIPT, 2000));
+        // Clicks through the story to the heroine's first line.
+        for (int frame = 0; frame < 200000 && driver.Running(); ++frame) {
+            if (driver.Mode() == MODE_MESSAGE && g_scenario->phase == 3) {
+                if (g_app->backlogCount >= 4) break;
+                driver.Click(400, 300);
+                driver.RunFor(100);
+                continue;
+            }
+            driver.RunFrames(1);
+        }
+        ASSERT_EQ(driver.Mode(), MODE_MESSAGE);
+        driver.MoveMouse(10, 10);
+        driver.RunFor(500);
+        saved = driver.PresentedFrame();
+        Shot("demo-save-at.png", saved);
+
+        ClickRect(driver, g_buttonHitBottom[BUTTON_SAVE - 1]);
+        ASSERT_TRUE(driver.RunUntilMode(MODE_SAVE, 10));
+        RunToSlotsInput(driver, &SaveSlots);
+        ClickRect(driver, SaveSlots()->slotRects[0]);
+        ASSERT_EQ(SaveSlots()->confirmOpen, 1);
+        ClickRect(driver, SaveSlots()->buttonRects[0]);
+        driver.RunFor(500);
+        ASSERT_TRUE(std::filesystem::exists(*dir / "sav2" / "savefile00.sav"));
+        ClickRect(driver, SaveSlots()->backRect);
+        ASSERT_TRUE(driver.RunUntilMode(MODE_MESSAGE, 400));
+        next = NextLine(driver);
+        Shot("demo-save-next.png", next);
+        driver.Shutdown();
+    }
+    CGameDriver driver;
+    ASSERT_TRUE(driver.Start(dir->string()));
+    ToTitle(driver);
+    ClickRect(driver, g_titleMenu->itemRects[CTitleMenu::ITEM_LOAD - 1]);
+    ASSERT_TRUE(driver.RunUntilMode(MODE_LOAD, 400));
+    RunToSlotsInput(driver, &LoadSlots);
+    ClickRect(driver, LoadSlots()->slotRects[0]);
+    ASSERT_EQ(LoadSlots()->confirmOpen, 1);
+    ClickRect(driver, LoadSlots()->buttonRects[0]);
+    ASSERT_TRUE(driver.RunUntilMode(MODE_MESSAGE, 2000));
+    driver.MoveMouse(10, 10);
+    driver.RunFor(500);
+    const std::vector<uint32_t>& loaded = driver.PresentedFrame();
+    Shot("demo-save-loaded.png", loaded);
+    EXPECT_EQ(DifferingPixels(saved, loaded), 0);
+    EXPECT_STREQ(g_app->bgmName, "bgm02.ogg");
+    // The story goes on as it would have gone on.
+    const std::vector<uint32_t> loadedNext = NextLine(driver);
+    Shot("demo-save-loaded-next.png", loadedNext);
+    EXPECT_EQ(DifferingPixels(next, loadedNext), 0);
     for (const auto& box : driver.MessageBoxes()) ADD_FAILURE() << box.caption << ": " << box.text;
     driver.Shutdown();
 }
