@@ -40,8 +40,9 @@ bool IsDownArrowMark(const char* p, size_t left);
 bool IsPageEndMark(const char* p, size_t left);
 bool IsSpeakerMark(const char* p, size_t left);
 bool IsGaijiMark(const char* p, size_t left);
-// True when the pair at p is one of the 27 characters that never begin a
-// line (small kana, closing brackets and punctuation), as raw byte pairs.
+// True when the pair at p is one of the 29 characters that never begin a
+// line (small kana, closing brackets and quotes, punctuation), compared as
+// raw GBK byte pairs.
 bool IsLineStartForbidden(const char* p, size_t left);
 
 // The forms of the tests on zero-terminated text: the scan stops at the

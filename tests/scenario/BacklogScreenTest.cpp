@@ -513,8 +513,8 @@ INSTANTIATE_TEST_SUITE_P(
         // 45 units leave room for one more character, which makes 47.
         WrapCase{"odd_units", "a" + Chars(24),
                  Join(Join({{84, 42}}, Line(23, 42, 96)), Line(1, 70))},
-        // A comma may not begin a line: it ends the first one.
-        WrapCase{"line_start_rule", Chars(23) + "\x81\x41" + Chars(1, 30),
+        // A full stop may not begin a line: it ends the first one.
+        WrapCase{"line_start_rule", Chars(23) + "\xA1\xA3" + Chars(1, 30),
                  Join(Line(24, 42), Line(1, 70))},
         WrapCase{"line_break", Chars(2) + "\xA1\xE7" + Chars(2, 10), Join(Line(2, 42), Line(2, 70))},
         WrapCase{"down_arrow_is_not_drawn", Chars(1) + "\xA1\xFD" + Chars(1, 10), Line(2, 42)},

@@ -192,7 +192,7 @@ TEST_F(MessageBottomTest, CtrlSkipsReadTextOnly)
 // of the full line without advancing.
 TEST_F(MessageBottomTest, WrapsAtTheLineWidthWithTheLineStartRule)
 {
-    const std::string comma = "\x81\x41";
+    const std::string comma = "\xA3\xAC";  // ，
     StartTexts({Chars(23) + Chars(2, 30), Chars(23) + comma + Chars(1, 30)}, 100);
     ASSERT_TRUE(RunUntilWaiting());
     auto draws = DrawsIn(0xFFFFFF);
@@ -208,7 +208,7 @@ TEST_F(MessageBottomTest, WrapsAtTheLineWidthWithTheLineStartRule)
     ASSERT_TRUE(RunUntilWaiting());
     draws = DrawsIn(0xFFFFFF);
     ASSERT_EQ(draws.size(), 25u);
-    EXPECT_EQ(draws[23].code, 0x8141);
+    EXPECT_EQ(draws[23].code, 0xA3AC);
     EXPECT_EQ(draws[23].x, PEN_X + 23 * GLYPH);
     EXPECT_EQ(draws[23].y, PEN_Y);
     EXPECT_EQ(draws[24].x, PEN_X);

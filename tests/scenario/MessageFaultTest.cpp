@@ -39,7 +39,7 @@ std::vector<std::string> BrokenTexts()
         "\xA1\xE7",
         Chars(1) + "\xA1",
         Chars(22) + "\x81",
-        Chars(23) + "\x81\x41",
+        Chars(23) + "\xA1\xA3",
         Chars(1) + "\x81\xAB",
         "\x81\xAB\x81\xAB",
         std::string(254, '#'),

@@ -26,29 +26,34 @@ std::string Chars(int n, int first = 0)
     return out;
 }
 
-TEST(MessageMarks, LineStartTableHoldsItsPairs)
+// The GBK pairs of the characters that never begin a line; no other pair
+// is listed (the Shift-JIS pairs of the same characters name other GBK
+// characters or none, and ♪ has no GBK code).
+TEST(MessageMarks, LineStartTableHoldsItsGbkPairs)
 {
-    constexpr uint8_t PAIRS[][2] = {
-        {0x83, 0x40}, {0x81, 0x41}, {0x81, 0x42}, {0x83, 0x42}, {0x83, 0x44}, {0x83, 0x46}, {0x81, 0x48},
-        {0x83, 0x48}, {0x81, 0x49}, {0x81, 0x76}, {0x81, 0x78}, {0x83, 0x83}, {0x83, 0x85}, {0x83, 0x87},
-        {0x81, 0x99}, {0x82, 0x9F}, {0x82, 0xA1}, {0x83, 0x62}, {0x82, 0xA3}, {0x82, 0xA5}, {0x82, 0xA7},
-        {0x82, 0xC1}, {0x82, 0xE1}, {0x82, 0xE3}, {0x82, 0xE5}, {0x81, 0xF4}, {0x81, 0x6A},
+    const std::string characters[] = {
+        "\xA5\xA1", "\xA1\xA2", "\xA1\xA3", "\xA5\xA3", "\xA5\xA5",  // ァ 、 。 ィ ゥ
+        "\xA5\xA7", "\xA3\xBF", "\xA5\xA9", "\xA3\xA1", "\xA1\xB9",  // ェ ？ ォ ！ 」
+        "\xA1\xBB", "\xA5\xE3", "\xA5\xE5", "\xA5\xE7", "\xA1\xEE",  // 』 ャ ュ ョ ☆
+        "\xA4\xA1", "\xA4\xA3", "\xA5\xC3", "\xA4\xA5", "\xA4\xA7",  // ぁ ぃ ッ ぅ ぇ
+        "\xA4\xA9", "\xA4\xC3", "\xA4\xE3", "\xA4\xE5", "\xA4\xE7",  // ぉ っ ゃ ゅ ょ
+        "\xA3\xA9", "\xA3\xAC", "\xA1\xB1", "\xA1\xAD",              // ） ， ” …
     };
     int found = 0;
     for (int a = 0x80; a < 0x100; ++a) {
         for (int b = 0x40; b < 0x100; ++b) {
             const char p[3] = {static_cast<char>(a), static_cast<char>(b), 0};
             bool listed = false;
-            for (const auto& pair : PAIRS) listed = listed || (pair[0] == a && pair[1] == b);
+            for (const std::string& c : characters) listed = listed || c == p;
             EXPECT_EQ(IsLineStartForbidden(p, 2), listed) << a << " " << b;
             EXPECT_EQ(IsLineStartForbidden(p), listed);
             found += listed;
         }
     }
-    EXPECT_EQ(found, 27);
+    EXPECT_EQ(found, 29);
     // One byte left is never a pair.
-    EXPECT_FALSE(IsLineStartForbidden("\x81\x41", 1));
-    EXPECT_FALSE(IsLineStartForbidden("\x81"));
+    EXPECT_FALSE(IsLineStartForbidden("\xA1\xA3", 1));
+    EXPECT_FALSE(IsLineStartForbidden("\xA1"));
 }
 
 TEST(MessageMarks, MarksNeedBothBytes)

@@ -23,6 +23,7 @@
 #include "app/ConfigData.h"
 #include "graphics/Dib.h"
 #include "platform/File.h"
+#include "platform/headless/TestGlyphs.h"
 #include "scenario/Scenario.h"
 #include "screens/SaveData.h"
 #include "screens/SaveFile.h"
@@ -394,6 +395,29 @@ TEST_F(SaveDataTest, ResumeModesSetTheMessagePhase)
         ASSERT_NE(g_scenario->currentText, nullptr);
         EXPECT_STREQ(g_scenario->currentText, "\xC4\xE3\xBA\xC3");
     }
+}
+
+// The restored window lays its text out by the line-start rule of the
+// message window: after 23 characters a full stop ends the full line.
+TEST_F(SaveDataTest, RestoredTextKeepsTheLineStartRule)
+{
+    platform::headless::CTestGlyphsScope glyphs;
+    MakeStory();
+    std::string text;
+    for (int i = 0; i < 24; ++i) text += {static_cast<char>(0xB0), static_cast<char>(0xA1 + i)};
+    text.replace(46, 2, "\xA1\xA3");  // 。
+    std::strcpy(g_scenario->currentTextCopy, text.c_str());
+    g_app->returnMode = MODE_MESSAGE;
+    PackSaveData();
+    platform::headless::ClearGlyphDrawLog();
+    ASSERT_TRUE(RestoreSaveData(driver.Window()));
+    std::vector<platform::headless::GlyphDrawRecord> white;
+    for (const auto& r : platform::headless::GlyphDrawLog())
+        if ((r.colour & 0xFFFFFF) == 0xFFFFFF) white.push_back(r);
+    ASSERT_EQ(white.size(), 24u);
+    EXPECT_EQ(white[23].code, 0xA1A3);
+    EXPECT_EQ(white[23].y, white[0].y) << "the full stop stays on the first line";
+    EXPECT_GT(white[23].x, white[22].x);
 }
 
 TEST_F(SaveDataTest, ColourPlaneLayerComesBackAsThePlane)
