@@ -18,14 +18,15 @@ enum FacePhase : uint8_t {
     FACE_HAND_BACK = 3,
 };
 
-// The snapshot of the composite, and the window's area of the screen
-// taken from it so that the window goes at once.
+// The snapshot of the composite (of the scene when none was composed), and
+// the window's area of the screen taken from it so that the window goes at
+// once.
 void StartFace(CScenario& s)
 {
     s.windowDrawn = 0;
     if (g_app) g_app->dirtyRect = {0, 0, stage::SCREEN_W, stage::SCREEN_H};
     delete g_sceneSnapshot;
-    g_sceneSnapshot = stage::NewScreenCopy(cdib[CDIB_COMPOSITE]);
+    g_sceneSnapshot = stage::NewScreenCopy(stage::CompositeOrScene());
     if (g_windowImage != nullptr) {
         stage::CopyClipped(cdib[CDIB_SCREEN], message::WINDOW_X, message::WINDOW_Y, g_sceneSnapshot,
                            message::WINDOW_X, message::WINDOW_Y, g_windowImage->GetWidth(),

@@ -101,9 +101,12 @@ uint8_t* CScenario::SetScrCharFace(uint8_t* ins)
         const int x = S16(lastSet, 4);
         const int y = S16(lastSet, 6);
         RecordPlacement(slot, x, y, face);
-        chara::DrawBody(cdib[CDIB_COMPOSITE], slot, x, y);
+        // Right after a transition there is no composite: the face goes
+        // onto a copy of the scene on screen.
+        CDib* composite = stage::CompositeOrScene();
+        chara::DrawBody(composite, slot, x, y);
         if (g_charaFace[slot] != nullptr) {
-            chara::DrawFace(cdib[CDIB_COMPOSITE], slot, face, x, y);
+            chara::DrawFace(composite, slot, face, x, y);
         } else {
             ShowBox("Not FaceFrame", SPRITE_CAPTION);
         }

@@ -23,6 +23,12 @@ void SetSlot(int index, CDib* picture)
 
 void DeleteSlot(int index) { SetSlot(index, nullptr); }
 
+CDib* CompositeOrScene()
+{
+    if (cdib[CDIB_COMPOSITE] == nullptr) SetSlot(CDIB_COMPOSITE, NewScreenCopy(cdib[CDIB_SCENE]));
+    return cdib[CDIB_COMPOSITE];
+}
+
 CDib* NewPlane(int w, int h, uint32_t color)
 {
     CDib* dib = new CDib();

@@ -25,6 +25,11 @@ CDib* Slot(int index);
 void SetSlot(int index, CDib* picture);
 void DeleteSlot(int index);
 
+// The composite scene; when the script composed none (a transition deleted
+// it) a copy of the shown scene is made in its place, so that what is shown
+// next starts from the scene on screen rather than from nothing.
+CDib* CompositeOrScene();
+
 // A new w x h picture filled with colour (all four bytes).
 CDib* NewPlane(int w, int h, uint32_t color);
 // A new w x h black picture with the top-left of src copied in (as much of

@@ -59,7 +59,7 @@ void SetUp(CScenario& s, uint8_t kind, int32_t duration)
     s.modeKind = kind;
     if (g_app) g_app->dirtyRect = {0, 0, SCREEN_W, SCREEN_H};
     // A script that shows a scene it never composed shows the scene again.
-    if (Composite() == nullptr) stage::SetSlot(CDIB_COMPOSITE, stage::NewScreenCopy(Scene()));
+    stage::CompositeOrScene();
     if (s.windowOverScene == 0) {
         stage::CopyOver(Screen(), Scene());
     } else {

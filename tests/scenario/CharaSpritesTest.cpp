@@ -245,6 +245,51 @@ TEST_F(CharaSpritesTest, FaceCrossfadeRunsItsPhases)
     EXPECT_EQ(g_scenario->phase, 0);
 }
 
+// Whether two pixels differ by at most 1 in each channel: a cross-fade
+// step between equal pixels may round one down.
+bool Close(uint32_t a, uint32_t b)
+{
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+        if (d < -1 || d > 1) return false;
+    }
+    return true;
+}
+
+// Right after a transition the composite is gone: the face goes onto a
+// copy of the scene, and the screen fades from the scene to it, never
+// through black.
+TEST_F(CharaSpritesTest, FaceWithoutACompositeFadesFromTheScene)
+{
+    WriteBody("b.bmp", 100, 100);
+    StartSource("chara_load 0 \"b.bmp\"\nchara_set 0 0 400 50\nchara_face 0 1 100\nend\n");
+    RunScript(2);
+    Put(CDIB_COMPOSITE, nullptr);
+    Step();
+    ASSERT_EQ(g_app->mode, MODE_FACE_CROSSFADE);
+    Frame(50);
+    Frame();  // half way
+    EXPECT_TRUE(Close(Px(CDIB_SCREEN, 10, 10), OLD_COLOUR));
+    EXPECT_NE(Px(CDIB_SCREEN, 400, 100), 0u);
+    RunUntilScript();
+    EXPECT_EQ(Px(CDIB_SCREEN, 10, 10), OLD_COLOUR);
+    EXPECT_EQ(Px(CDIB_SCREEN, 400, 100), Over(OLD_COLOUR, BODY));
+    EXPECT_EQ(Px(CDIB_SCENE, 400, 100), Over(OLD_COLOUR, BODY));
+}
+
+// A cross-fade entered with no composite fades to the scene it shows.
+TEST_F(CharaSpritesTest, CrossfadeWithoutACompositeKeepsTheScene)
+{
+    Put(CDIB_COMPOSITE, nullptr);
+    Enter(MODE_FACE_CROSSFADE, 0, 100);
+    Frame(50);
+    Frame();
+    EXPECT_TRUE(Close(Px(CDIB_SCREEN, 400, 300), OLD_COLOUR));
+    RunUntilScript();
+    EXPECT_EQ(Px(CDIB_SCREEN, 400, 300), OLD_COLOUR);
+    EXPECT_EQ(Px(CDIB_SCENE, 400, 300), OLD_COLOUR);
+}
+
 struct QuickCase {
     const char* name;
     bool ctrl;
