@@ -42,10 +42,18 @@ CDib* Scene() { return cdib[CDIB_SCENE]; }
 CDib* Composite() { return cdib[CDIB_COMPOSITE]; }
 CDib* Screen() { return cdib[CDIB_SCREEN]; }
 
+// The kept window is the window of the current type.  The bottom window
+// (and the bottom pictures that an unknown type loads) is laid onto both
+// pictures here; the vertical page already lies in both, drawn with its lit
+// buttons by the page instructions, and the cinema band is the black bars
+// laid on the composite below.
+bool KeepsBottomWindow(uint8_t windowType) { return windowType != WINDOW_VERTICAL && windowType != WINDOW_CINEMA; }
+
 void KeepWindowOverBoth(CScenario& s)
 {
-    message::RefreshWindowText();
     stage::SetSlot(TRANSITION_WORK_SLOT, stage::NewScreenCopy(Composite()));
+    if (!KeepsBottomWindow(s.windowType)) return;
+    message::RefreshWindowText();
     for (CDib* picture : {Scene(), Composite()}) {
         timed::DrawEmptyWindow(picture);
         timed::DrawLitButtons(picture, s);

@@ -327,6 +327,36 @@ TEST_F(TransitionWindowTest, SkippedTransitionShowsTheNewSceneWithItsWindow)
     EXPECT_TRUE(AllPixels(cdib[CDIB_SCENE], NEW_COLOUR));
 }
 
+// The kept window is the window of the current type: the vertical page
+// lies in both pictures already and the cinema window is its band, so the
+// bottom window's panel, frame and strip are drawn in neither.
+class TransitionKeptWindowTypeTest : public TransitionWindowTest, public ::testing::WithParamInterface<uint8_t> {};
+
+TEST_P(TransitionKeptWindowTypeTest, NoBottomWindowIsLaidOverThePictures)
+{
+    g_scenario->windowType = GetParam();
+    g_scenario->skipMode = 1;
+    g_scenario->autoMode = 1;
+    g_windowText->FillRect(0, 0, 758, 163, 0x00123456);
+    Start(0, 1000);
+    Frame();
+    for (CDib* picture : {cdib[CDIB_SCENE], cdib[CDIB_COMPOSITE]}) {
+        EXPECT_NE(Px(picture, 100, 438), 0x808080u) << "the frame";
+        EXPECT_NE(Px(picture, 370, 575), 0x202020u) << "the strip";
+        EXPECT_NE(Px(picture, 360, 580), 0xFF8000u) << "the lit skip cell";
+        EXPECT_NE(Px(picture, 400, 580), 0xFF8000u) << "the lit auto cell";
+    }
+    EXPECT_TRUE(AllPixels(cdib[CDIB_SCENE], OLD_COLOUR));
+    EXPECT_EQ(Px(cdib[CDIB_COMPOSITE], 121, 470), NEW_COLOUR) << "no panel";
+    EXPECT_EQ(Px(g_windowText, 100, 100), 0x123456u) << "the page's own window picture is kept";
+    ASSERT_NE(cdib[TRANSITION_WORK_SLOT], nullptr);
+    RunUntilScript();
+    EXPECT_TRUE(AllPixels(cdib[CDIB_SCENE], NEW_COLOUR));
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, TransitionKeptWindowTypeTest, ::testing::Values(WINDOW_VERTICAL, WINDOW_CINEMA),
+                         [](const auto& info) { return info.param == WINDOW_VERTICAL ? "vertical" : "cinema"; });
+
 TEST_F(TransitionModeTest, CinemaBarsOnTheComposite)
 {
     g_scenario->windowType = WINDOW_CINEMA;
