@@ -21,6 +21,7 @@
 #include "screens/SaveScreen.h"
 #include "screens/SaveSlots.h"
 #include "screens/TitleMenu.h"
+#include "sound/Channels.h"
 #include "tools/fixtures/PngWriter.h"
 #include "tools/harness/GameDriver.h"
 
@@ -126,7 +127,17 @@ TEST_F(DemoRunTest, PlaysTheStoryToItsEndAndBackToTheTitle)
 // A game saved at a character's line, the program quit and started again
 // and the game loaded: the frame is the frame at save time, but for the
 // animated click-wait icon.
-class DemoSaveLoadTest : public DemoRunTest {
+// Where the game is saved: after the given number of committed lines, the
+// choice menu answered at a height.
+struct SavePoint {
+    const char* name;
+    int32_t lines;
+    int choiceY;
+    const char* bgm;
+    bool loopingSe;
+};
+
+class DemoSaveLoadTest : public DemoRunTest, public ::testing::WithParamInterface<SavePoint> {
 protected:
     static constexpr int WAIT_ICON_X = 730;
     static constexpr int WAIT_ICON_Y = 524;
@@ -190,14 +201,16 @@ protected:
         driver.RunFor(500);
         return driver.PresentedFrame();
     }
-    static void Shot(const char* name, const std::vector<uint32_t>& frame)
+    static void Shot(const SavePoint& point, const char* what, const std::vector<uint32_t>& frame)
     {
-        WritePng(std::string(VN_BINARY_DIR) + "/" + name, frame.data(), 800, 600, 800);
+        WritePng(std::string(VN_BINARY_DIR) + "/demo-save-" + point.name + "-" + what + ".png", frame.data(), 800,
+                 600, 800);
     }
 };
 
-TEST_F(DemoSaveLoadTest, ALoadedGameShowsTheFrameItWasSavedAt)
+TEST_P(DemoSaveLoadTest, ALoadedGameShowsTheFrameItWasSavedAt)
 {
+    const SavePoint& point = GetParam();
     std::filesystem::remove_all(*dir / "sav2");
     std::vector<uint32_t> saved, next;
     {
@@ -206,21 +219,28 @@ TEST_F(DemoSaveLoadTest, ALoadedGameShowsTheFrameItWasSavedAt)
         ToTitle(driver);
         driver.Click(NEW_GAME_X, NEW_GAME_Y);
         ASSERT_TRUE(driver.RunUntilMode(MODE_SCRIPT, 2000));
-        // Clicks through the story to the heroine's first line.
+        // Clicks through the story to a line of the heroine.
         for (int frame = 0; frame < 200000 && driver.Running(); ++frame) {
             if (driver.Mode() == MODE_MESSAGE && g_scenario->phase == 3) {
-                if (g_app->backlogCount >= 4) break;
+                if (g_app->backlogCount >= point.lines) break;
                 driver.Click(400, 300);
+                driver.RunFor(100);
+                continue;
+            }
+            if (driver.Mode() == MODE_CHOICE) {
+                driver.RunFor(1500);
+                driver.Click(400, point.choiceY);
                 driver.RunFor(100);
                 continue;
             }
             driver.RunFrames(1);
         }
         ASSERT_EQ(driver.Mode(), MODE_MESSAGE);
+        ASSERT_NE(g_app->charaY[0], 0);
         driver.MoveMouse(10, 10);
         driver.RunFor(500);
         saved = driver.PresentedFrame();
-        Shot("demo-save-at.png", saved);
+        Shot(point, "at", saved);
 
         ClickRect(driver, g_buttonHitBottom[BUTTON_SAVE - 1]);
         ASSERT_TRUE(driver.RunUntilMode(MODE_SAVE, 10));
@@ -233,7 +253,7 @@ TEST_F(DemoSaveLoadTest, ALoadedGameShowsTheFrameItWasSavedAt)
         ClickRect(driver, SaveSlots()->backRect);
         ASSERT_TRUE(driver.RunUntilMode(MODE_MESSAGE, 400));
         next = NextLine(driver);
-        Shot("demo-save-next.png", next);
+        Shot(point, "next", next);
         driver.Shutdown();
     }
     CGameDriver driver;
@@ -249,16 +269,24 @@ TEST_F(DemoSaveLoadTest, ALoadedGameShowsTheFrameItWasSavedAt)
     driver.MoveMouse(10, 10);
     driver.RunFor(500);
     const std::vector<uint32_t>& loaded = driver.PresentedFrame();
-    Shot("demo-save-loaded.png", loaded);
+    Shot(point, "loaded", loaded);
     EXPECT_EQ(DifferingPixels(saved, loaded), 0);
-    EXPECT_STREQ(g_app->bgmName, "bgm02.ogg");
+    EXPECT_STREQ(g_app->bgmName, point.bgm);
+    EXPECT_EQ(g_se[2] != nullptr, point.loopingSe) << "the looping sound effect";
     // The story goes on as it would have gone on.
     const std::vector<uint32_t> loadedNext = NextLine(driver);
-    Shot("demo-save-loaded-next.png", loadedNext);
+    Shot(point, "loaded-next", loadedNext);
     EXPECT_EQ(DifferingPixels(next, loadedNext), 0);
     for (const auto& box : driver.MessageBoxes()) ADD_FAILURE() << box.caption << ": " << box.text;
     driver.Shutdown();
 }
+
+// The heroine's first line (placed 90 pixels down), and her line on the
+// bridge, where the wind loops.
+INSTANTIATE_TEST_SUITE_P(Points, DemoSaveLoadTest,
+                         ::testing::Values(SavePoint{"first_line", 4, 170, "bgm02.ogg", false},
+                                           SavePoint{"bridge", 9, 280, "bgm02.ogg", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The same run from the command line with vnrun and a timed input script.
 TEST_F(DemoRunTest, VnrunReachesTheTitleAgain)
