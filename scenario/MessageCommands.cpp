@@ -145,6 +145,8 @@ void RunMove(CScenario& s, ArgReader args)
     for (const Placement& p : groups) {
         if (g_app) {
             g_app->charaX[p.slot] = static_cast<int16_t>(p.x);
+            // The move draws at the top edge; a restored game draws there too.
+            g_app->charaY[p.slot] = 0;
             g_app->charaVisible[p.slot] = 1;
             g_app->charaFace[p.slot] = static_cast<uint8_t>(p.face);
         }

@@ -404,7 +404,8 @@ public:
     uint8_t* SetScrCharSet(uint8_t* ins);
     uint8_t* SetScrCharFace(uint8_t* ins);
     // Reloads every named slot's body and draws the visible ones onto dst
-    // at their centres, top 0 (the restore of a saved game).  True.
+    // at the centre and top they were placed at (the restore of a saved
+    // game).  True.
     bool RedrawScrChars(CDib* dst);
     // ---- window type and vertical page (OpsWindow.cpp) ----
     uint8_t* OpWindowType(uint8_t* ins);

@@ -19,7 +19,7 @@ constexpr char STAGE_COLOR_PLANE_NAME = 0x01;
 enum CharaClearField : uint8_t {
     CHARA_CLEAR_NAME = 0x01,
     CHARA_CLEAR_X = 0x02,
-    CHARA_CLEAR_Y = 0x04,  // the second coordinate
+    CHARA_CLEAR_Y = 0x04,  // the top
     CHARA_CLEAR_FACE = 0x08,
     CHARA_CLEAR_VISIBLE = 0x10,
 };
