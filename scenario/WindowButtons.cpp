@@ -91,12 +91,7 @@ void OpenSystemScreen(CScenario& s, int button)
     ClearPress(s);
     StopVoice(0);
     StopSe(1);
-    delete g_screenCopy;
-    g_screenCopy = NewScreenSizedCopy(Screen());
-    if (g_windowImage && Scene()) {
-        CDib::CopyRect(g_screenCopy, WINDOW_X, WINDOW_Y, Scene(), WINDOW_X, WINDOW_Y, g_windowImage->GetWidth(),
-                       g_windowImage->GetHeight());
-    }
+    message::KeepStoryForSystemScreens();
     if (button == BUTTON_SAVE) {
         delete g_thumbnail;
         g_thumbnail = NewScreenSizedCopy(Screen());
@@ -172,6 +167,16 @@ void PerformPress(CScenario& s, int button)
 }
 
 }  // namespace
+
+void message::KeepStoryForSystemScreens()
+{
+    delete g_screenCopy;
+    g_screenCopy = NewScreenSizedCopy(Screen());
+    if (g_windowImage && Scene()) {
+        CDib::CopyRect(g_screenCopy, WINDOW_X, WINDOW_Y, Scene(), WINDOW_X, WINDOW_Y, g_windowImage->GetWidth(),
+                       g_windowImage->GetHeight());
+    }
+}
 
 // The six tables are constant data (WindowButtons.h).
 void CScenario::InitWindowButtonRects() {}
