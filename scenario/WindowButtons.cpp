@@ -8,6 +8,7 @@
 #include "app/ConfigData.h"
 #include "app/Mouse.h"
 #include "graphics/Dib.h"
+#include "scenario/ChoiceMenu.h"
 #include "scenario/MessageText.h"
 #include "scenario/MessageWindow.h"
 #include "scenario/Scenario.h"
@@ -40,14 +41,23 @@ const char* LastVoice()
 
 bool SkipAllowed(const CScenario& s) { return BlockRead(s) || g_config.skipUnread != 0; }
 
-// The hide button outside replay mode, by window type and mode.
+// The hide button outside replay mode by the mode and the phase: in a
+// message once the text is complete, in the choice menu once the menu
+// stands; the choice menu's strip asks only this, whatever the window type.
+bool HideAllowedByMode(const CScenario& s)
+{
+    if (Mode() == MODE_MESSAGE) return s.phase == 3;
+    if (Mode() == MODE_CHOICE) return s.phase == CHOICE_PHASE_MENU;
+    return true;
+}
+
+// The hide button of the message window's strip: the vertical window only
+// once its text is complete.
 bool HideAllowed(const CScenario& s)
 {
     if (s.replayMode) return s.phase == 3;
     if (s.windowType == WINDOW_VERTICAL) return s.phase == 3;
-    if (Mode() == MODE_MESSAGE) return s.phase == 3;
-    if (Mode() == MODE_CHOICE) return s.phase == 1;
-    return true;
+    return HideAllowedByMode(s);
 }
 
 bool Silent(const CScenario& s, int button)
@@ -205,7 +215,7 @@ int CScenario::HitWindowButtonInChoice()
     }
     switch (button) {
     case BUTTON_VOICE: return BUTTON_NONE;
-    case BUTTON_HIDE: return HideAllowed(*this) ? button : BUTTON_NONE;
+    case BUTTON_HIDE: return HideAllowedByMode(*this) ? button : BUTTON_NONE;
     case BUTTON_SKIP: return SkipAllowed(*this) ? button : BUTTON_NONE;
     default: return button;
     }

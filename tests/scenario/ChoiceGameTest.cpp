@@ -229,4 +229,28 @@ TEST_F(ChoiceGameTest, CursorGlidesOntoTheFirstBoxWhenTheSettingsAskForIt)
     EXPECT_EQ(g_scenario->choiceSel, 1);  // the cursor now stands on the first box
 }
 
+// The strip under the menu hides the window in every window type once the
+// menu stands; the next click brings it back.
+class ChoiceHideTest : public ChoiceGameTest, public ::testing::WithParamInterface<uint8_t> {};
+
+TEST_P(ChoiceHideTest, TheHideButtonWorksInEveryWindowType)
+{
+    StartStory(false);
+    g_scenario->windowType = GetParam();
+    driver.MoveMouse(768, 580);  // the hide button of the bottom strip
+    RunMenuFrames(3);
+    ASSERT_EQ(g_scenario->phase, CHOICE_PHASE_MENU);
+    EXPECT_EQ(g_scenario->hoverButton, 9);
+    driver.Click(768, 580);
+    driver.RunFrames(3);
+    EXPECT_EQ(g_scenario->windowHidden, 1);
+    ASSERT_EQ(driver.Mode(), MODE_CHOICE);
+    driver.Click(400, 300);
+    driver.RunFrames(3);
+    EXPECT_EQ(g_scenario->windowHidden, 0);
+    ASSERT_EQ(driver.Mode(), MODE_CHOICE);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowTypes, ChoiceHideTest, ::testing::Values(0, 1, 2));
+
 }  // namespace
