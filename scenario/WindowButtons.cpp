@@ -142,11 +142,14 @@ void ReplayVoice(CScenario& s)
     g_voice[0] = voice;
 }
 
-void HideWindow(CScenario& s)
+// The vertical page hides its text and keeps the scene; everywhere else,
+// and over the choice menu whatever the window type, the screen as shown
+// is kept and the scene alone stands in for it.
+void HideWindow(CScenario& s, bool verticalPage)
 {
     ClearPress(s);
     delete g_screenCopy;
-    if (s.windowType == WINDOW_VERTICAL) {
+    if (verticalPage) {
         DirtyWholeScreen();
         g_screenCopy = NewScreenSizedCopy(Scene());
         CopyWhole(Screen(), cdib[CDIB_PAGE_SCENE]);
@@ -162,7 +165,7 @@ void HideWindow(CScenario& s)
 }
 
 // Buttons 3 to 9, shared by the message window and the choice menu.
-void PerformPress(CScenario& s, int button)
+void PerformPress(CScenario& s, int button, bool inChoice)
 {
     switch (button) {
     case BUTTON_SAVE:
@@ -171,7 +174,7 @@ void PerformPress(CScenario& s, int button)
     case BUTTON_BACKLOG: OpenSystemScreen(s, button); break;
     case BUTTON_EXIT: OpenExitDialog(s); break;
     case BUTTON_VOICE: ReplayVoice(s); break;
-    case BUTTON_HIDE: HideWindow(s); break;
+    case BUTTON_HIDE: HideWindow(s, !inChoice && s.windowType == WINDOW_VERTICAL); break;
     default: ClearPress(s); break;
     }
 }
@@ -258,7 +261,7 @@ bool CScenario::DoWindowButton()
     switch (pressedButton) {
     case BUTTON_SKIP: skipMode = 1; break;
     case BUTTON_AUTO: autoMode = 1; break;
-    default: PerformPress(*this, pressedButton); break;
+    default: PerformPress(*this, pressedButton, false); break;
     }
     return true;
 }
@@ -267,7 +270,7 @@ bool CScenario::DoWindowButtonInChoice()
 {
     const int button = pressedButton;
     if (button == BUTTON_SKIP || button == BUTTON_AUTO) return true;
-    PerformPress(*this, button);
+    PerformPress(*this, button, true);
     if (button == BUTTON_HIDE) openedFromGame = 1;
     return true;
 }
