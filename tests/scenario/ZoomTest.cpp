@@ -341,6 +341,16 @@ protected:
         g_scenario->LoadScript("start.s");
         g_app->mode = MODE_SCRIPT;
     }
+    // The story started on a zoom over a backup whose top-left quarter
+    // differs, up to the zoom's first frame.
+    void StartPan(const std::string& source)
+    {
+        StartStory(source);
+        cdib[CDIB_BACKUP] = NewPicture(800, 600, TOP_RIGHT);
+        cdib[CDIB_BACKUP]->FillRect(0, 0, 400, 300, TOP_LEFT);
+        cdib[CDIB_SCREEN]->FillRect(0, 0, 800, 600, SCREEN);
+        ASSERT_TRUE(driver.RunUntilMode(MODE_ZOOM, 10));
+    }
     uint32_t Presented(int x, int y) const { return driver.PresentedFrame()[size_t(y) * 800 + x] & 0xFFFFFF; }
 };
 
@@ -348,11 +358,7 @@ protected:
 // shows the zoomed picture, and the script goes on once t reaches 90.
 TEST_F(ZoomGameTest, WindowShowsThePan)
 {
-    StartStory("zoom 0 0 0 400 300 0 0 400 300 300\nwait_click\nend\n");
-    cdib[CDIB_BACKUP] = NewPicture(800, 600, TOP_RIGHT);
-    cdib[CDIB_BACKUP]->FillRect(0, 0, 400, 300, TOP_LEFT);
-    cdib[CDIB_SCREEN]->FillRect(0, 0, 800, 600, SCREEN);
-    ASSERT_TRUE(driver.RunUntilMode(MODE_ZOOM, 10));
+    StartPan("zoom 0 0 0 400 300 0 0 400 300 300\nwait_click\nend\n");
     driver.RunFrames(5);
     EXPECT_EQ(Presented(700, 500), TOP_LEFT);
     ASSERT_TRUE(driver.RunUntilMode(MODE_WAIT_CLICK, 2000));
@@ -360,15 +366,11 @@ TEST_F(ZoomGameTest, WindowShowsThePan)
     EXPECT_EQ(Presented(700, 500), TOP_LEFT);  // the last zoomed frame stays
 }
 
-// A held zoom in the story: it stands until the click, and the next text's
-// window lies over the zoomed picture.
+// A held zoom in the story stands until a click; then the script goes on
+// with the zoomed picture kept as the scene.
 TEST_F(ZoomGameTest, AHeldZoomStandsUntilAClickAndStays)
 {
-    StartStory("zoom 1 0 0 400 300 0 0 400 300 300\nset_var 3 8\nwait_click\nend\n");
-    cdib[CDIB_BACKUP] = NewPicture(800, 600, TOP_RIGHT);
-    cdib[CDIB_BACKUP]->FillRect(0, 0, 400, 300, TOP_LEFT);
-    cdib[CDIB_SCREEN]->FillRect(0, 0, 800, 600, SCREEN);
-    ASSERT_TRUE(driver.RunUntilMode(MODE_ZOOM, 10));
+    StartPan("zoom 1 0 0 400 300 0 0 400 300 300\nset_var 3 8\nwait_click\nend\n");
     driver.RunFor(5000);
     ASSERT_EQ(driver.Mode(), MODE_ZOOM);
     EXPECT_EQ(Presented(700, 500), TOP_LEFT);
