@@ -1,7 +1,8 @@
 // The system menu over a running story: entered by the script's set-mode
-// instruction without a return mode, its opening (iris, strip and panel,
-// labels and lines) that takes no input, each item's mode and fields, the
-// right click and Escape back to the return mode, the keys, the row
+// instruction, which keeps the script to come back to and the story
+// picture, its opening (iris, strip and panel, labels and lines) that
+// takes no input, each item's mode and fields, the right click and Escape
+// back to the return mode, every way back to the story, the keys, the row
 // highlight, the cursor glide, and the end panel with back, No, leaving to
 // the title and quitting.
 #include <gtest/gtest.h>
