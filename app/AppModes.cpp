@@ -33,6 +33,7 @@ constexpr std::array<ModeInfo, MODE_COUNT> BuildModeInfo() {
     set(MODE_MESSAGE, AFTER_WINDOW_BUTTONS | AFTER_OVERLAY, PauseKind::Text);
     set(MODE_TRANSITION, AFTER_OVERLAY, PauseKind::None);
     set(MODE_WINDOW_FADE, AFTER_WINDOW_BUTTONS | AFTER_OVERLAY, PauseKind::None);
+    set(MODE_VOICE_WAIT, AFTER_OVERLAY, PauseKind::Frame);
     set(MODE_OPENING_MOVIE, AFTER_NONE, PauseKind::Movie);
     set(MODE_MOVE_IMAGE, AFTER_OVERLAY, PauseKind::None);
     set(MODE_SILENT_TEXT, AFTER_NONE, PauseKind::None);

@@ -402,8 +402,13 @@ void Ec2End(CScenario& s)
 
 bool CScenario::FrameEyecatch()
 {
-    // Only the card of kind 0 exists; any other kind keeps the mode.
-    if (effectKind != 0) return true;
+    // Only the card of kind 0 exists; any other kind is an empty sequence
+    // and hands back to the script at once.
+    if (effectKind != 0) {
+        phase = 0;
+        timed::SetMode(MODE_SCRIPT);
+        return true;
+    }
     switch (phase) {
     case EYE_LOAD: EyeLoad(*this); break;
     case EYE_TO_WHITE: EyeFade(*this, EYE_SLOT_WHITE); break;

@@ -10,6 +10,7 @@
 #include "app/Mouse.h"
 #include "graphics/Dib.h"
 #include "platform/MessageBox.h"
+#include "scenario/MessageWindow.h"
 #include "scenario/Opcodes.h"
 #include "scenario/Scenario.h"
 #include "scenario/ScriptReader.h"
@@ -193,10 +194,20 @@ uint8_t* CScenario::OpNextScript(uint8_t* ins)
     return LoadScript(name);
 }
 
+// The system menu and the screens it opens go back to the story when they
+// close: to the script, which goes on after this instruction, over the
+// screen as it stands now, kept as the window buttons keep it.  A game
+// saved from the menu also goes on after it rather than open it again.
 uint8_t* CScenario::OpSetMode(uint8_t* ins)
 {
     const uint8_t mode = U8(ins, 2);
-    if (!replayMode && ModeHasHandler(mode)) SetMode(mode);
+    if (replayMode || !ModeHasHandler(mode)) return Next(ins);
+    if (mode == MODE_SYSTEM_MENU) {
+        message::KeepStoryForSystemScreens();
+        if (g_app) g_app->returnMode = MODE_SCRIPT;
+        resumePoint = Next(ins);
+    }
+    SetMode(mode);
     return Next(ins);
 }
 

@@ -1,5 +1,5 @@
 // The overlay that lays the message window over the scene after each frame
-// of the message, page-wait and window-fade modes.
+// of the message, page-wait, window-fade and in-text voice-wait modes.
 #include "scenario/MessageOverlay.h"
 
 #include "app/App.h"
@@ -132,7 +132,8 @@ void OverlayWithoutWindow(CScenario& s, GameMode mode)
 bool CScenario::DrawMessageOverlay()
 {
     const GameMode mode = g_app ? g_app->mode : MODE_SCRIPT;
-    if (mode != MODE_MESSAGE && mode != MODE_PAGE_WAIT && mode != MODE_WINDOW_FADE) return true;
+    if (mode != MODE_MESSAGE && mode != MODE_PAGE_WAIT && mode != MODE_WINDOW_FADE && mode != MODE_VOICE_WAIT)
+        return true;
     if (!windowDrawn) {
         OverlayWithoutWindow(*this, mode);
         return true;

@@ -1,10 +1,11 @@
 // The in-text voice wait (MODE_VOICE_WAIT): a voice command in a text
-// stops the output until the voice it names can start.  It starts once
-// the player clicks, once the voice still playing on channel 0 has ended,
-// or, when no voice plays, after the no-voice timeout; then the text goes
-// on in the message window where it stopped.
+// stops the output until the voice it names can start.  It starts at once
+// when voice channel 0 is silent, else once the voice still playing there
+// has ended or the player clicks; then the text goes on in the message
+// window where it stopped.  The window, with the text written so far,
+// stays on the screen meanwhile (the frame loop lays it over the scene
+// after each frame of this mode).
 #include "app/App.h"
-#include "app/ConfigData.h"
 #include "scenario/MessageWindow.h"
 #include "scenario/Scenario.h"
 #include "sound/Channels.h"
@@ -13,36 +14,17 @@ using namespace message;
 
 namespace {
 
-// The no-voice timeout: 5000 - 2000 x auto speed ms after the last text
-// became complete.  Only the auto speeds 0, 1 and 2 give a timeout; for
-// the others only a click starts the voice while none plays.
-constexpr int64_t NO_VOICE_BASE_MS = 5000;
-constexpr int64_t NO_VOICE_STEP_MS = 2000;
-
-bool NoVoiceTimeoutPassed(const CScenario& s)
-{
-    const int64_t timeout = NO_VOICE_BASE_MS - NO_VOICE_STEP_MS * static_cast<int64_t>(g_config.autoSpeed);
-    return timeout > 0 && MoreThan(s.pageEndTime, timeout);
-}
-
 void WaitForTheChannel(CScenario& s)
 {
     if (LeftClick()) {
         ConsumeLeft();
         StopVoice(0);
         s.phase = 1;
-    }
-    if (g_voice[0] != nullptr) {
-        if (!g_voice[0]->IsStopped()) return;
-        StopVoice(0);
-        ConsumeLeft();
-        s.phase = 1;
         return;
     }
-    if (s.phase == 0 && NoVoiceTimeoutPassed(s)) {
-        ConsumeLeft();
-        s.phase = 1;
-    }
+    if (g_voice[0] != nullptr && !g_voice[0]->IsStopped()) return;
+    StopVoice(0);
+    s.phase = 1;
 }
 
 // At the volume the voice channels were given last.

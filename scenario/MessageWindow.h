@@ -67,6 +67,10 @@ CDib* NewScreenSizedCopy(const CDib* src);
 void CopyWhole(CDib* dst, const CDib* src);
 void DirtyWholeScreen();
 void InvalidateMainWindow(const CScenario& s);
+// g_screenCopy := the screen as the system screens show it behind them and
+// return to: the shown screen with the message window's area taken from
+// the scene picture.
+void KeepStoryForSystemScreens();
 
 // Stops and deletes a voice channel and a sound-effect slot.
 void StopVoice(int channel);

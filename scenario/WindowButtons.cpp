@@ -8,6 +8,7 @@
 #include "app/ConfigData.h"
 #include "app/Mouse.h"
 #include "graphics/Dib.h"
+#include "scenario/ChoiceMenu.h"
 #include "scenario/MessageText.h"
 #include "scenario/MessageWindow.h"
 #include "scenario/Scenario.h"
@@ -40,14 +41,23 @@ const char* LastVoice()
 
 bool SkipAllowed(const CScenario& s) { return BlockRead(s) || g_config.skipUnread != 0; }
 
-// The hide button outside replay mode, by window type and mode.
+// The hide button outside replay mode by the mode and the phase: in a
+// message once the text is complete, in the choice menu once the menu
+// stands; the choice menu's strip asks only this, whatever the window type.
+bool HideAllowedByMode(const CScenario& s)
+{
+    if (Mode() == MODE_MESSAGE) return s.phase == 3;
+    if (Mode() == MODE_CHOICE) return s.phase == CHOICE_PHASE_MENU;
+    return true;
+}
+
+// The hide button of the message window's strip: the vertical window only
+// once its text is complete.
 bool HideAllowed(const CScenario& s)
 {
     if (s.replayMode) return s.phase == 3;
     if (s.windowType == WINDOW_VERTICAL) return s.phase == 3;
-    if (Mode() == MODE_MESSAGE) return s.phase == 3;
-    if (Mode() == MODE_CHOICE) return s.phase == 1;
-    return true;
+    return HideAllowedByMode(s);
 }
 
 bool Silent(const CScenario& s, int button)
@@ -91,12 +101,7 @@ void OpenSystemScreen(CScenario& s, int button)
     ClearPress(s);
     StopVoice(0);
     StopSe(1);
-    delete g_screenCopy;
-    g_screenCopy = NewScreenSizedCopy(Screen());
-    if (g_windowImage && Scene()) {
-        CDib::CopyRect(g_screenCopy, WINDOW_X, WINDOW_Y, Scene(), WINDOW_X, WINDOW_Y, g_windowImage->GetWidth(),
-                       g_windowImage->GetHeight());
-    }
+    message::KeepStoryForSystemScreens();
     if (button == BUTTON_SAVE) {
         delete g_thumbnail;
         g_thumbnail = NewScreenSizedCopy(Screen());
@@ -137,11 +142,14 @@ void ReplayVoice(CScenario& s)
     g_voice[0] = voice;
 }
 
-void HideWindow(CScenario& s)
+// The vertical page hides its text and keeps the scene; everywhere else,
+// and over the choice menu whatever the window type, the screen as shown
+// is kept and the scene alone stands in for it.
+void HideWindow(CScenario& s, bool verticalPage)
 {
     ClearPress(s);
     delete g_screenCopy;
-    if (s.windowType == WINDOW_VERTICAL) {
+    if (verticalPage) {
         DirtyWholeScreen();
         g_screenCopy = NewScreenSizedCopy(Scene());
         CopyWhole(Screen(), cdib[CDIB_PAGE_SCENE]);
@@ -157,7 +165,7 @@ void HideWindow(CScenario& s)
 }
 
 // Buttons 3 to 9, shared by the message window and the choice menu.
-void PerformPress(CScenario& s, int button)
+void PerformPress(CScenario& s, int button, bool inChoice)
 {
     switch (button) {
     case BUTTON_SAVE:
@@ -166,12 +174,22 @@ void PerformPress(CScenario& s, int button)
     case BUTTON_BACKLOG: OpenSystemScreen(s, button); break;
     case BUTTON_EXIT: OpenExitDialog(s); break;
     case BUTTON_VOICE: ReplayVoice(s); break;
-    case BUTTON_HIDE: HideWindow(s); break;
+    case BUTTON_HIDE: HideWindow(s, !inChoice && s.windowType == WINDOW_VERTICAL); break;
     default: ClearPress(s); break;
     }
 }
 
 }  // namespace
+
+void message::KeepStoryForSystemScreens()
+{
+    delete g_screenCopy;
+    g_screenCopy = NewScreenSizedCopy(Screen());
+    if (g_windowImage && Scene()) {
+        CDib::CopyRect(g_screenCopy, WINDOW_X, WINDOW_Y, Scene(), WINDOW_X, WINDOW_Y, g_windowImage->GetWidth(),
+                       g_windowImage->GetHeight());
+    }
+}
 
 // The six tables are constant data (WindowButtons.h).
 void CScenario::InitWindowButtonRects() {}
@@ -200,7 +218,7 @@ int CScenario::HitWindowButtonInChoice()
     }
     switch (button) {
     case BUTTON_VOICE: return BUTTON_NONE;
-    case BUTTON_HIDE: return HideAllowed(*this) ? button : BUTTON_NONE;
+    case BUTTON_HIDE: return HideAllowedByMode(*this) ? button : BUTTON_NONE;
     case BUTTON_SKIP: return SkipAllowed(*this) ? button : BUTTON_NONE;
     default: return button;
     }
@@ -243,7 +261,7 @@ bool CScenario::DoWindowButton()
     switch (pressedButton) {
     case BUTTON_SKIP: skipMode = 1; break;
     case BUTTON_AUTO: autoMode = 1; break;
-    default: PerformPress(*this, pressedButton); break;
+    default: PerformPress(*this, pressedButton, false); break;
     }
     return true;
 }
@@ -252,7 +270,7 @@ bool CScenario::DoWindowButtonInChoice()
 {
     const int button = pressedButton;
     if (button == BUTTON_SKIP || button == BUTTON_AUTO) return true;
-    PerformPress(*this, button);
+    PerformPress(*this, button, true);
     if (button == BUTTON_HIDE) openedFromGame = 1;
     return true;
 }

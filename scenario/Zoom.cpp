@@ -4,7 +4,9 @@
 // target eases from one to the other along a quarter sine over the
 // duration; the others keep their common value.  At the end the composed
 // scene becomes both the backup and the scene.  With the hold flag the
-// mode keeps drawing the current rectangle and never ends by itself.
+// mode keeps drawing the current rectangle until the player goes on (a
+// click, Ctrl or skip); the zoomed picture then stays as the scene, so the
+// story goes on over it.
 #include <algorithm>
 
 #include "app/ConfigData.h"
@@ -70,6 +72,8 @@ void DrawCurrent(const ZoomRecord& z)
 
 bool ZoomCutShort(const CScenario& s) { return timed::CtrlHeld() || s.skipEffects || s.skipMode; }
 
+bool HoldReleased(const CScenario& s) { return timed::TakeLeftClick() || ZoomCutShort(s); }
+
 bool Start(CScenario& s)
 {
     if (!cdib[CDIB_BACKUP]) {
@@ -96,12 +100,13 @@ void Run(CScenario& s)
         EaseRecord(z, static_cast<int>(t));
     }
     DrawCurrent(z);
+    if (z.hold && HoldReleased(s)) z.phase = ZOOM_END;
 }
 
 void Finish(CScenario& s)
 {
     timed::CopyScreenArea(cdib[CDIB_BACKUP], cdib[CDIB_COMPOSITE]);
-    timed::CopyScreenArea(cdib[CDIB_SCENE], cdib[CDIB_COMPOSITE]);
+    timed::CopyScreenArea(cdib[CDIB_SCENE], cdib[s.zoom.hold ? CDIB_SCREEN : CDIB_COMPOSITE]);
     s.zoom.phase = ZOOM_START;
     timed::SetMode(MODE_SCRIPT);
 }

@@ -7,6 +7,7 @@
 #include "app/ConfigData.h"
 #include "app/Mouse.h"
 #include "graphics/Dib.h"
+#include "platform/MessageBox.h"
 #include "scenario/Scenario.h"
 #include "screens/SaveData.h"
 #include "screens/SaveFile.h"
@@ -22,6 +23,10 @@ constexpr int WRITTEN_AREA_X = 40;
 constexpr int WRITTEN_AREA_Y = 94;
 constexpr int WRITTEN_AREA_W = 652;
 constexpr int WRITTEN_AREA_H = 450;
+
+// Told when a slot's file cannot be written.
+constexpr const char* SAVE_FAILED_TEXT = "存档失败";
+constexpr const char* SAVE_FAILED_CAPTION = "Error";
 
 }  // namespace
 
@@ -101,7 +106,10 @@ void CSaveScreen::Confirm()
 {
     PlayInterfaceSound(CSaveSlots::CLICK_SOUND);
     const int slot = slots.chosenSlot;
-    WriteSlot(slot);
+    // A file that cannot be written is left as it was, so the slot shows
+    // what it showed before.
+    if (!WriteSlot(slot))
+        platform::ShowMessageBox(SAVE_FAILED_TEXT, SAVE_FAILED_CAPTION, platform::MB_OK | platform::MB_ICONERROR);
     g_saveComment[0] = 0;
     slots.LayPanel();
     CDib* work = cdib[CSaveSlots::PIC_WORK];
@@ -141,7 +149,7 @@ void CSaveScreen::Cancel()
     }
 }
 
-void CSaveScreen::WriteSlot(int slot)
+bool CSaveScreen::WriteSlot(int slot)
 {
     if (g_scenario != nullptr) {
         const std::time_t now = std::time(nullptr);
@@ -159,5 +167,5 @@ void CSaveScreen::WriteSlot(int slot)
         std::memset(g_saveData.textPlain, 0, sizeof g_saveData.textPlain);
         std::memcpy(g_saveData.textPlain, g_saveComment, strnlen(g_saveComment, SAVE_COMMENT_SIZE - 1));
     }
-    WriteSaveFile(slots.FileNumber(slot), g_saveData);
+    return WriteSaveFile(slots.FileNumber(slot), g_saveData);
 }

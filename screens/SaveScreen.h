@@ -41,8 +41,8 @@ private:
     void Decline();
     void Cancel();
     // Local time into the scenario's save time, the state packed, the
-    // comment put in, the file written.
-    void WriteSlot(int slot);
+    // comment put in, the file written; false when it could not be.
+    bool WriteSlot(int slot);
 };
 
 extern CSaveScreen* g_saveScreen;

@@ -3,8 +3,10 @@
 // five labels and four separator lines; the items save, load, back-log and
 // settings open those screens as if opened from the story, and end opens
 // an end panel (leave to the title, quit, back) with a Yes/No question for
-// the first two.  The menu keeps no return mode of its own: a right click
-// irises back to the kept story picture and returns to CApp.returnMode.
+// the first two.  The menu keeps no return mode of its own: the script's
+// instruction that opens it keeps the script as CApp.returnMode and the
+// story picture, and a right click irises back to that picture and
+// returns to CApp.returnMode.
 #pragma once
 
 #include <cstdint>

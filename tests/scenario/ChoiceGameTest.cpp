@@ -229,4 +229,41 @@ TEST_F(ChoiceGameTest, CursorGlidesOntoTheFirstBoxWhenTheSettingsAskForIt)
     EXPECT_EQ(g_scenario->choiceSel, 1);  // the cursor now stands on the first box
 }
 
+// The strip under the menu hides the window and the menu in every window
+// type once the menu stands, leaving the scene; the next click brings back
+// the screen as it was.
+class ChoiceHideTest : public ChoiceGameTest, public ::testing::WithParamInterface<uint8_t> {};
+
+TEST_P(ChoiceHideTest, TheHideButtonWorksInEveryWindowType)
+{
+    StartStory(false);
+    g_scenario->windowType = GetParam();
+    driver.MoveMouse(768, 580);  // the hide button of the bottom strip
+    RunMenuFrames(3);
+    ASSERT_EQ(g_scenario->phase, CHOICE_PHASE_MENU);
+    EXPECT_EQ(g_scenario->hoverButton, 9);
+    driver.MoveMouse(10, 10);
+    RunMenuFrames(2);
+    const std::vector<uint32_t> menu = driver.PresentedFrame();
+    const RECT first = g_scenario->choiceRects[0];
+    const size_t inFirstBox = static_cast<size_t>(first.top + 1) * 800 + first.left + 1;
+    ASSERT_NE(menu[inFirstBox] & 0xFFFFFF, cdib[CDIB_SCENE]->GetPixel(first.left + 1, first.top + 1) & 0xFFFFFF);
+    driver.MoveMouse(768, 580);
+    RunMenuFrames(2);
+    driver.Click(768, 580);
+    driver.RunFrames(3);
+    EXPECT_EQ(g_scenario->windowHidden, 1);
+    ASSERT_EQ(driver.Mode(), MODE_CHOICE);
+    EXPECT_EQ(driver.PresentedFrame()[inFirstBox] & 0xFFFFFF,
+              cdib[CDIB_SCENE]->GetPixel(first.left + 1, first.top + 1) & 0xFFFFFF);
+    driver.MoveMouse(10, 10);
+    driver.Click(10, 10);
+    driver.RunFrames(3);
+    EXPECT_EQ(g_scenario->windowHidden, 0);
+    ASSERT_EQ(driver.Mode(), MODE_CHOICE);
+    EXPECT_EQ(driver.PresentedFrame()[inFirstBox], menu[inFirstBox]);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowTypes, ChoiceHideTest, ::testing::Values(0, 1, 2));
+
 }  // namespace

@@ -190,24 +190,27 @@ TEST_F(EyecatchTest, SkipInputsEndTheSteps)
     }
 }
 
-// Only kind 0 has a card: any other kind leaves the mode in place with
-// nothing drawn and nothing loaded.
-TEST_F(EyecatchTest, OtherKindsDoNothing)
+// Only kind 0 has a card: any other kind is an empty sequence that hands
+// back to the script in its first frame, with nothing drawn or loaded.
+class EyecatchKindTest : public EyecatchTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EyecatchKindTest, OtherKindsHandBackAtOnce)
 {
     WritePictures();
-    StartSource("eyecatch 2\nend\n");
-    RunScript(5);
+    StartSource("eyecatch " + std::to_string(GetParam()) + "\nset_var 4 9\nend\n");
+    RunScript(1);
     ASSERT_EQ(g_app->mode, MODE_EYECATCH);
-    EXPECT_EQ(g_scenario->effectKind, 2);
-    for (int frame = 0; frame < 50; ++frame) {
-        g_scenario->FrameEyecatch();
-        hl::AdvanceClock(100);
-    }
-    EXPECT_EQ(g_app->mode, MODE_EYECATCH);
+    EXPECT_EQ(g_scenario->effectKind, GetParam());
+    g_scenario->FrameEyecatch();
+    EXPECT_EQ(g_app->mode, MODE_SCRIPT);
     EXPECT_EQ(g_scenario->phase, 0);
+    RunScript(1);
+    EXPECT_EQ(g_scenario->vars[4], 9);
     for (int slot = 0; slot <= 3; ++slot) EXPECT_EQ(cdib[slot], nullptr) << slot;
     EXPECT_EQ(Screen(400, 300), SCREEN);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EyecatchKindTest, ::testing::Values(1, 2, 255));
 
 // From the script's instruction through the card and back to the script;
 // without its pictures the card runs all the same and ends white.

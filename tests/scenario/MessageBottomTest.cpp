@@ -319,9 +319,10 @@ TEST_F(MessageBottomTest, HideAndRestoreGiveBackTheSameFrame)
     EXPECT_EQ(differ, 0u);
 }
 
-// The voice command stops the output until the voice starts: here no
-// voice plays and the auto speed gives no timeout, so the click starts it.
-TEST_F(MessageBottomTest, VoiceCommandWaitsThenTheTextGoesOn)
+// The voice command stops the output until the voice starts: with no
+// voice playing it starts at once at the default settings, and the text
+// goes on after the command without a click.
+TEST_F(MessageBottomTest, VoiceCommandStartsTheVoiceThenTheTextGoesOn)
 {
     std::filesystem::create_directories(dir / "voice");
     OggSpec spec;
@@ -330,16 +331,47 @@ TEST_F(MessageBottomTest, VoiceCommandWaitsThenTheTextGoesOn)
     ASSERT_TRUE(RunUntilMode(MODE_VOICE_WAIT));
     EXPECT_EQ(WhiteDraws(), 2u);
     EXPECT_STREQ(g_scenario->pendingVoice, "v2.ogg");
-    driver.RunFrames(20);
-    EXPECT_EQ(driver.Mode(), MODE_VOICE_WAIT);
-    ClickScene();
-    ASSERT_TRUE(RunUntilMode(MODE_MESSAGE, 10));
+    ASSERT_TRUE(RunUntilMode(MODE_MESSAGE, 5));
     ASSERT_NE(g_voice[0], nullptr);
     EXPECT_FALSE(g_voice[0]->IsStopped());
     ASSERT_TRUE(RunUntilWaiting());
     const auto white = DrawsIn(0xFFFFFF);
     ASSERT_EQ(white.size(), 4u);
     EXPECT_EQ(white[2].x, PEN_X + 2 * GLYPH);
+}
+
+// While the pending voice waits for the one still playing, the window
+// shows the text written before the command, also when it was all written
+// in the frame that reached the command.
+TEST_F(MessageBottomTest, TheTextBeforeTheVoiceCommandStaysShownDuringTheWait)
+{
+    std::filesystem::create_directories(dir / "voice");
+    OggSpec spec;
+    ASSERT_TRUE(WriteOggFile((dir / "voice" / "v2.ogg").string(), spec));
+    spec.frames = 44100 * 2;
+    ASSERT_TRUE(WriteOggFile((dir / "voice" / "long.ogg").string(), spec));
+    StartTexts({Chars(2) + "#v(0)v2#" + Chars(2, 10)}, 100);
+    ASSERT_TRUE(RunUntilMode(MODE_MESSAGE));
+    g_voice[0] = new CVoice();
+    ASSERT_TRUE(g_voice[0]->Load("long.ogg"));
+    g_voice[0]->Play(false);
+    ASSERT_TRUE(RunUntilMode(MODE_VOICE_WAIT));
+    ASSERT_EQ(WhiteDraws(), 2u);
+    driver.RunFor(500);
+    ASSERT_EQ(driver.Mode(), MODE_VOICE_WAIT);
+    // The characters' cells differ from the empty window beside them.
+    const auto& shown = driver.PresentedFrame();
+    const auto at = [&shown](int x, int y) { return shown[size_t(y) * 800 + x] & 0xFFFFFF; };
+    const uint32_t empty = at(PEN_X + 5 * GLYPH + GLYPH / 2, 473 + GLYPH / 2);
+    for (int c = 0; c < 2; ++c) {
+        int differ = 0;
+        for (int y = 473; y < 473 + GLYPH; ++y)
+            for (int x = PEN_X + c * GLYPH; x < PEN_X + (c + 1) * GLYPH; ++x) differ += at(x, y) != empty;
+        EXPECT_GT(differ, 20) << "character " << c;
+    }
+    Shot("voice-wait");
+    ASSERT_TRUE(RunUntilMode(MODE_MESSAGE, 400));
+    EXPECT_GE(driver.Now(), 1900u);
 }
 
 TEST_F(MessageBottomTest, AdvanceStopsTheScriptSoundEffect)

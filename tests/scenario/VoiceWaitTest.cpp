@@ -1,6 +1,6 @@
 // The voice waits on the headless sound card: the in-text voice wait
 // (MODE_VOICE_WAIT) starts the pending voice after the one still playing,
-// after a click, or after the no-voice timeout; MODE_WAIT_VOICE waits for a
+// after a click, or at once when none plays; MODE_WAIT_VOICE waits for a
 // channel to finish and stops every voice; MODE_STOP_VOICE stops one.
 #include <filesystem>
 #include <string>
@@ -115,28 +115,27 @@ TEST_F(VoiceWaitTest, ClickStopsTheVoiceAndGoesOn)
     EXPECT_EQ(g_scenario->phase, 1);
 }
 
-// Without a voice playing, only auto speeds 0 to 2 have a timeout (5000,
-// 3000, 1000 ms after the page was complete); the others wait for a click.
-TEST_F(VoiceWaitTest, NoVoiceTimeoutOnlyForFastAutoSpeeds)
+// With channel 0 silent (no channel, or its voice over) the pending voice
+// starts at once, whatever the auto speed, and the text goes on.
+TEST_F(VoiceWaitTest, ASilentChannelStartsThePendingVoiceAtOnce)
 {
-    struct Case {
-        uint8_t autoSpeed;
-        uint32_t timeout;  // 0: none
-    };
-    for (const Case c : {Case{0, 5000}, Case{1, 3000}, Case{2, 1000}, Case{3, 0}, Case{50, 0}, Case{255, 0}}) {
-        g_config.autoSpeed = c.autoSpeed;
-        EnterVoiceWait("short.ogg");
-        const uint32_t start = platform::NowMs();
-        WaitFrames(c.timeout ? 1000 : 2000);
-        if (c.timeout) {
-            EXPECT_EQ(g_scenario->phase, 1) << int(c.autoSpeed);
-            EXPECT_GT(platform::NowMs() - start, c.timeout);
-            EXPECT_LE(platform::NowMs() - start, c.timeout + 20);
-        } else {
-            EXPECT_EQ(g_scenario->phase, 0) << int(c.autoSpeed);
-            g_mouse->left = 1;
-            g_scenario->FrameVoiceWait();
+    for (const bool stoppedChannel : {false, true}) {
+        for (const uint8_t autoSpeed : {0, 2, 3, 50, 100, 255}) {
+            g_config.autoSpeed = autoSpeed;
+            DeleteSoundChannels();
+            if (stoppedChannel) {
+                Play(0, "short.ogg");
+                hl::AdvanceClock(400);
+                ASSERT_TRUE(g_voice[0]->IsStopped());
+            }
+            EnterVoiceWait("long.ogg");
+            EXPECT_EQ(WaitFrames(10), 1) << int(autoSpeed) << " " << stoppedChannel;
             EXPECT_EQ(g_scenario->phase, 1);
+            g_scenario->FrameVoiceWait();
+            ASSERT_NE(g_voice[0], nullptr);
+            EXPECT_FALSE(g_voice[0]->IsStopped());
+            g_scenario->FrameVoiceWait();
+            EXPECT_EQ(g_app->mode, MODE_MESSAGE);
         }
     }
 }

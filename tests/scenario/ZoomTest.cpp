@@ -240,15 +240,39 @@ TEST_F(ZoomTest, LongDurationsDoNotWrap)
     EXPECT_EQ(Current(), (Rect4{141, 106, 517, 387}));
 }
 
-// With the hold flag the rectangle is drawn every frame and the mode does
-// not end by itself.
-TEST_F(ZoomTest, HoldNeverEnds)
+// With the hold flag the rectangle is drawn every frame until a click,
+// Ctrl or skip; then the script goes on with the zoomed picture as the
+// scene, and the click is taken.
+TEST_F(ZoomTest, HoldStandsUntilTheStoryGoesOn)
 {
-    StartZoom({400, 300, 400, 300}, {400, 300, 400, 300}, 100, 1);
-    EXPECT_EQ(RunZoom(50, 200), 200);
-    EXPECT_EQ(g_app->mode, MODE_ZOOM);
-    EXPECT_EQ(ScreenAt(10, 10), BOTTOM_RIGHT);
-    EXPECT_EQ(g_scenario->zoom.elapsed, 199u * 50u);
+    struct Case {
+        const char* name;
+        bool click, ctrl, skipEffects, skipMode;
+    };
+    for (const Case c : {Case{"click", true, false, false, false}, Case{"ctrl", false, true, false, false},
+                         Case{"skip_effects", false, false, true, false}, Case{"skip_mode", false, false, false, true}}) {
+        cdib[CDIB_SCENE]->FillRect(0, 0, 800, 600, 0x00111111);
+        StartZoom({400, 300, 400, 300}, {400, 300, 400, 300}, 100, 1);
+        EXPECT_EQ(RunZoom(50, 200), 200) << c.name;
+        EXPECT_EQ(g_app->mode, MODE_ZOOM) << c.name;
+        EXPECT_EQ(ScreenAt(10, 10), BOTTOM_RIGHT) << c.name;
+        EXPECT_EQ(g_scenario->zoom.elapsed, 199u * 50u) << c.name;
+        g_mouse->left = c.click;
+        g_mouse->ctrl = c.ctrl;
+        g_scenario->skipEffects = c.skipEffects;
+        g_scenario->skipMode = c.skipMode;
+        EXPECT_EQ(RunZoom(10), 2) << c.name;
+        EXPECT_EQ(g_app->mode, MODE_SCRIPT) << c.name;
+        EXPECT_EQ(g_scenario->zoom.phase, 0) << c.name;
+        EXPECT_EQ(g_mouse->left, 0) << c.name;
+        EXPECT_EQ(ScreenAt(10, 10), BOTTOM_RIGHT) << c.name;
+        EXPECT_EQ(cdib[CDIB_SCENE]->GetPixel(10, 10) & 0xFFFFFF, BOTTOM_RIGHT) << c.name;
+        EXPECT_EQ(cdib[CDIB_BACKUP]->GetPixel(600, 450) & 0xFFFFFF, COMPOSED) << c.name;
+        g_mouse->ctrl = 0;
+        g_scenario->skipEffects = 0;
+        g_scenario->skipMode = 0;
+        cdib[CDIB_BACKUP]->FillRect(400, 300, 400, 300, BOTTOM_RIGHT);
+    }
 }
 
 // The window text picture is renewed from the window at the window
@@ -317,6 +341,16 @@ protected:
         g_scenario->LoadScript("start.s");
         g_app->mode = MODE_SCRIPT;
     }
+    // The story started on a zoom over a backup whose top-left quarter
+    // differs, up to the zoom's first frame.
+    void StartPan(const std::string& source)
+    {
+        StartStory(source);
+        cdib[CDIB_BACKUP] = NewPicture(800, 600, TOP_RIGHT);
+        cdib[CDIB_BACKUP]->FillRect(0, 0, 400, 300, TOP_LEFT);
+        cdib[CDIB_SCREEN]->FillRect(0, 0, 800, 600, SCREEN);
+        ASSERT_TRUE(driver.RunUntilMode(MODE_ZOOM, 10));
+    }
     uint32_t Presented(int x, int y) const { return driver.PresentedFrame()[size_t(y) * 800 + x] & 0xFFFFFF; }
 };
 
@@ -324,16 +358,29 @@ protected:
 // shows the zoomed picture, and the script goes on once t reaches 90.
 TEST_F(ZoomGameTest, WindowShowsThePan)
 {
-    StartStory("zoom 0 0 0 400 300 0 0 400 300 300\nwait_click\nend\n");
-    cdib[CDIB_BACKUP] = NewPicture(800, 600, TOP_RIGHT);
-    cdib[CDIB_BACKUP]->FillRect(0, 0, 400, 300, TOP_LEFT);
-    cdib[CDIB_SCREEN]->FillRect(0, 0, 800, 600, SCREEN);
-    ASSERT_TRUE(driver.RunUntilMode(MODE_ZOOM, 10));
+    StartPan("zoom 0 0 0 400 300 0 0 400 300 300\nwait_click\nend\n");
     driver.RunFrames(5);
     EXPECT_EQ(Presented(700, 500), TOP_LEFT);
     ASSERT_TRUE(driver.RunUntilMode(MODE_WAIT_CLICK, 2000));
     EXPECT_GE(driver.Now(), 300u);
     EXPECT_EQ(Presented(700, 500), TOP_LEFT);  // the last zoomed frame stays
+}
+
+// A held zoom in the story stands until a click; then the script goes on
+// with the zoomed picture kept as the scene.
+TEST_F(ZoomGameTest, AHeldZoomStandsUntilAClickAndStays)
+{
+    StartPan("zoom 1 0 0 400 300 0 0 400 300 300\nset_var 3 8\nwait_click\nend\n");
+    driver.RunFor(5000);
+    ASSERT_EQ(driver.Mode(), MODE_ZOOM);
+    EXPECT_EQ(Presented(700, 500), TOP_LEFT);
+    driver.Click(400, 300);
+    ASSERT_TRUE(driver.RunUntilMode(MODE_WAIT_CLICK, 20));
+    EXPECT_EQ(g_scenario->vars[3], 8);
+    EXPECT_EQ(Presented(700, 500), TOP_LEFT);
+    EXPECT_EQ(cdib[CDIB_SCENE]->GetPixel(700, 500) & 0xFFFFFF, TOP_LEFT);
+    driver.RunFor(500);
+    EXPECT_EQ(driver.Mode(), MODE_WAIT_CLICK);  // the click went to the zoom
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 // to the story or the title by the opened-from-game flag.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -354,6 +356,84 @@ TEST_F(SaveScreenTest, DecliningWritesNothing)
     EXPECT_EQ(g_app->mode, MODE_SAVE);  // the right click only closed the panel
     EXPECT_FALSE(std::filesystem::exists(SavePath(9)));
 }
+
+// A slot whose file cannot be written says so in a box; the slot keeps
+// its old file, picture and information, and the screen goes on.
+enum class WriteFault { SaveFolderIsAFile, FileSizeLimit };
+
+struct WriteFaultCase {
+    const char* name;
+    WriteFault fault;
+};
+
+class SaveWriteFaultTest : public SaveScreenTest, public ::testing::WithParamInterface<WriteFaultCase> {
+protected:
+    // Writes beyond a few bytes fail, for root too; the signal such a
+    // write raises is ignored while the limit stands.
+    void LimitFileSize(bool on)
+    {
+        static rlimit previous{};
+        if (on) {
+            getrlimit(RLIMIT_FSIZE, &previous);
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit small = previous;
+            small.rlim_cur = 1000;
+            setrlimit(RLIMIT_FSIZE, &small);
+        } else {
+            setrlimit(RLIMIT_FSIZE, &previous);
+            std::signal(SIGXFSZ, SIG_DFL);
+        }
+    }
+};
+
+TEST_P(SaveWriteFaultTest, AFailedWriteIsToldAndTheOldSlotStays)
+{
+    g_config.cursorAutoMove = 0;
+    OpenFromGame();
+    const bool folderIsAFile = GetParam().fault == WriteFault::SaveFolderIsAFile;
+    if (folderIsAFile) {
+        std::filesystem::remove_all(dir / "sav2");
+        std::ofstream(dir / "sav2") << "not a folder";
+    } else {
+        WriteSave(2, "e001a.bmp");  // slot 3 shows event picture cell 0
+    }
+    std::strcpy(g_app->layerNames[1], "bg01.bmp");
+    RunToInput();
+    const RECT r = SlotRect(3);
+    const uint32_t before = Screen(r.left + 10, r.top + 10);
+    EXPECT_EQ(before, folderIsAFile ? BASE : CellColour(0));
+    ClickSlot(3);
+    ASSERT_EQ(Slots().confirmOpen, 1);
+    if (!folderIsAFile) LimitFileSize(true);
+    ClickRect(Slots().buttonRects[0]);
+    if (!folderIsAFile) LimitFileSize(false);
+
+    const auto boxes = driver.MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Error");
+    EXPECT_EQ(boxes[0].text, "存档失败");
+    EXPECT_EQ(Slots().confirmOpen, 0);
+    EXPECT_EQ(g_app->mode, MODE_SAVE);
+    EXPECT_EQ(Screen(r.left + 10, r.top + 10), before);
+    EXPECT_EQ(Work(r.left + 10, r.top + 10), before);
+    if (!folderIsAFile) {
+        SaveData read{};
+        ASSERT_TRUE(ReadSaveFile(2, read));
+        EXPECT_STREQ(read.layerNames[1], "e001a.bmp");
+        EXPECT_EQ(std::filesystem::file_size(SavePath(2)), SAVE_DATA_SIZE);
+        size_t files = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir / "sav2")) ++files;
+        EXPECT_EQ(files, 1u);  // no half-written file left beside it
+    }
+    // The screen still answers: another slot, then back to the story.
+    HoverSlot(4);
+    EXPECT_EQ(Slots().hoveredSlot, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SaveWriteFaultTest,
+                         ::testing::Values(WriteFaultCase{"save_folder_is_a_file", WriteFault::SaveFolderIsAFile},
+                                           WriteFaultCase{"file_size_limit", WriteFault::FileSizeLimit}),
+                         [](const ::testing::TestParamInfo<WriteFaultCase>& info) { return info.param.name; });
 
 TEST_F(SaveScreenTest, LastSlotOfTheLastPageIsFile119)
 {

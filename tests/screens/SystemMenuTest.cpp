@@ -1,7 +1,8 @@
 // The system menu over a running story: entered by the script's set-mode
-// instruction without a return mode, its opening (iris, strip and panel,
-// labels and lines) that takes no input, each item's mode and fields, the
-// right click and Escape back to the return mode, the keys, the row
+// instruction, which keeps the script to come back to and the story
+// picture, its opening (iris, strip and panel, labels and lines) that
+// takes no input, each item's mode and fields, the right click and Escape
+// back to the return mode, every way back to the story, the keys, the row
 // highlight, the cursor glide, and the end panel with back, No, leaving to
 // the title and quitting.
 #include <gtest/gtest.h>
@@ -215,13 +216,27 @@ protected:
 
 // ---- entry ----
 
-TEST_F(SystemMenuTest, TheSetModeInstructionOpensItWithoutAReturnMode)
+// The script's set-mode instruction keeps what the menu goes back to: the
+// script after the instruction, and the screen as the system screens keep
+// it (the message window's area taken from the scene).
+TEST_F(SystemMenuTest, TheSetModeInstructionKeepsTheStoryToComeBackTo)
 {
     StartStory(MODE_MESSAGE);
+    constexpr uint32_t SCENE = 0x205020;
+    cdib[CDIB_SCENE]->FillRect(0, 0, 800, 600, SCENE);
+    delete g_windowImage;  // the window's picture gives the size of its area
+    g_windowImage = new CDib();
+    g_windowImage->Create(nullptr, 758, 155, 32);
     g_scenario->LoadScript("start.s");
     g_app->mode = MODE_SCRIPT;
     ASSERT_TRUE(driver.RunUntilMode(MODE_SYSTEM_MENU, 20));
-    EXPECT_EQ(g_app->returnMode, MODE_MESSAGE);
+    EXPECT_EQ(g_app->returnMode, MODE_SCRIPT);
+    EXPECT_EQ(g_scenario->resumePoint, g_scenario->ip);  // a save goes on after the instruction
+    ASSERT_NE(g_screenCopy, nullptr);
+    EXPECT_EQ(Rgb(g_screenCopy->GetPixel(400, 300)), STORY);
+    EXPECT_EQ(Rgb(g_screenCopy->GetPixel(21 + 10, 437 + 10)), SCENE);
+    EXPECT_EQ(Rgb(g_screenCopy->GetPixel(21 + 757, 437 + 154)), SCENE);
+    EXPECT_EQ(Rgb(g_screenCopy->GetPixel(20, 437 + 10)), STORY);
     driver.RunFrames(1);
     ASSERT_NE(g_systemMenu, nullptr);
     EXPECT_EQ(g_systemMenu->state, Menu::STATE_IRIS_IN);
@@ -548,6 +563,64 @@ TEST_F(SystemMenuTest, CtrlEndsTheGlideAtOnce)
     EXPECT_EQ(platform::headless::CursorWarps().back().x, 763);
     EXPECT_EQ(platform::headless::CursorWarps().back().y, 214);
 }
+
+// ---- the roads back to the story ----
+
+// The menu as the script opens it, on a game just started (no window
+// button has set a mode to return to): closing it, or any screen it
+// opens, goes on with the script after the instruction over the story.
+enum class Road { RightClick, Save, Load, Backlog, Settings, EndPanelBack };
+
+struct RoadCase {
+    const char* name;
+    Road road;
+};
+
+class SystemMenuRoadTest : public SystemMenuTest, public ::testing::WithParamInterface<RoadCase> {};
+
+TEST_P(SystemMenuRoadTest, EveryWayOutGoesOnWithTheStory)
+{
+    WriteScript("road.s", "set_mode 54\nset_var 0 7\nwait_click\nend\n");
+    ASSERT_TRUE(driver.Start(dir.string()));
+    cdib[CDIB_SCREEN]->FillRect(0, 0, 800, 600, STORY);
+    driver.MoveMouse(20, 20);
+    g_scenario->LoadScript("road.s");
+    g_app->mode = MODE_SCRIPT;
+    RunToMenuInput();
+    struct ItemRoad {
+        Road road;
+        uint8_t item;
+        GameMode mode;
+    };
+    constexpr ItemRoad ITEM_ROADS[] = {{Road::Save, Menu::ITEM_SAVE, MODE_SAVE},
+                                       {Road::Load, Menu::ITEM_LOAD, MODE_LOAD},
+                                       {Road::Backlog, Menu::ITEM_BACKLOG, MODE_BACKLOG},
+                                       {Road::Settings, Menu::ITEM_SETTINGS, MODE_CONFIG}};
+    for (const ItemRoad& r : ITEM_ROADS) {
+        if (r.road != GetParam().road) continue;
+        ClickAndRun(ITEM[r.item]);
+        ASSERT_TRUE(driver.RunUntilMode(r.mode, 5));
+        driver.RunFor(1000);  // the screen has faded in
+    }
+    if (GetParam().road == Road::EndPanelBack) {
+        ClickAndRun(ITEM[Menu::ITEM_END]);
+        ASSERT_TRUE(RunToState(Menu::STATE_END_INPUT));
+        ClickAndRun(END_ITEM[Menu::END_ITEM_BACK]);
+        ASSERT_TRUE(RunToState(Menu::STATE_INPUT));
+    }
+    driver.RightClick(20, 20);
+    ASSERT_TRUE(driver.RunUntilMode(MODE_WAIT_CLICK, 400)) << "mode " << driver.Mode();
+    EXPECT_EQ(g_scenario->vars[0], 7);
+    EXPECT_EQ(ScreenAt(400, 300), STORY);
+    EXPECT_EQ(ScreenAt(2, 2), STORY);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, SystemMenuRoadTest,
+                         ::testing::Values(RoadCase{"right_click", Road::RightClick}, RoadCase{"save", Road::Save},
+                                           RoadCase{"load", Road::Load}, RoadCase{"backlog", Road::Backlog},
+                                           RoadCase{"settings", Road::Settings},
+                                           RoadCase{"end_panel_back", Road::EndPanelBack}),
+                         [](const ::testing::TestParamInfo<RoadCase>& info) { return info.param.name; });
 
 // ---- the end panel ----
 
