@@ -242,7 +242,15 @@ TEST_F(ConfigDataTest, OutOfRangeSettingsAreClamped)
     EXPECT_EQ(g_config.ReadFlag(123), 0xFF);
 }
 
-// A file of 8 GB (sparse) is read only as far as the block reaches.
+// A file of 8 GB (sparse) is read only as far as the block reaches: the
+// process's memory does not grow by the file's size.
+long PeakMemoryKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
 TEST_F(ConfigDataTest, HugeFileIsReadOnlyAsFarAsTheBlock)
 {
     std::vector<uint8_t> bytes(CONFIG_DATA_SIZE, 0);
@@ -252,7 +260,9 @@ TEST_F(ConfigDataTest, HugeFileIsReadOnlyAsFarAsTheBlock)
     std::error_code error;
     fs::resize_file(FilePath(), uint64_t{8} << 30, error);
     if (error) GTEST_SKIP() << "no sparse 8 GB file here: " << error.message();
+    const long before = PeakMemoryKb();
     LoadConfig();
+    EXPECT_LT(PeakMemoryKb() - before, 64 * 1024);
     EXPECT_EQ(g_config.textSpeed, 77);
     EXPECT_EQ(g_config.reservedTail[23], 9);
     EXPECT_EQ(g_config.bgmVolume, 0);
