@@ -10,8 +10,11 @@
 #include <sys/resource.h>
 
 #include "app/ConfigData.h"
+#include "app/WinMain.h"
 #include "platform/File.h"
 #include "platform/Platform.h"
+#include "screens/SaveData.h"
+#include "screens/SaveFile.h"
 
 namespace fs = std::filesystem;
 
@@ -266,6 +269,31 @@ TEST_F(ConfigDataTest, HugeFileIsReadOnlyAsFarAsTheBlock)
     EXPECT_EQ(g_config.textSpeed, 77);
     EXPECT_EQ(g_config.reservedTail[23], 9);
     EXPECT_EQ(g_config.bgmVolume, 0);
+}
+
+// The "sav2" folder, the settings file and the save files of a game folder
+// over 300 characters deep whose name ends in a byte that would start a
+// two-byte character.
+TEST_F(ConfigDataTest, DeepGameFolderKeepsItsSettingsAndSaves)
+{
+    fs::path deep = dir;
+    for (char c : {'k', 'l', 'm', 'n'}) deep /= std::string(80, c);
+    deep /= "游戏";
+    fs::create_directories(deep);
+    fs::current_path(deep);
+    ASSERT_GT(platform::GetCurrentDir().size(), 300u);
+    EXPECT_EQ(MakeDirectories(platform::GetCurrentDir() + "\\sav2"), 1);
+    SetConfigDefaults();
+    g_config.textSpeed = 33;
+    ASSERT_TRUE(SaveConfig());
+    EXPECT_TRUE(fs::exists(deep / "sav2" / "Config.dat"));
+    SetConfigDefaults();
+    LoadConfig();
+    EXPECT_EQ(g_config.textSpeed, 33);
+    static SaveData image;
+    EXPECT_TRUE(WriteSaveFile(7, image));
+    EXPECT_TRUE(SaveFileExists(7));
+    EXPECT_EQ(fs::file_size(deep / "sav2" / "savefile07.sav"), SAVE_DATA_SIZE);
 }
 
 // Every reader of a switch byte, by the test it makes of the byte.  A
