@@ -10,8 +10,6 @@
 
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "support/RunCommand.h"
 #include "tools/fixtures/PackdatWriter.h"
 
 namespace {
@@ -35,19 +34,6 @@ constexpr int RUN_UNTIL_MS = 30000;
 
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
-std::string RunCommand(const std::string& command, int* status)
-{
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        *status = -1;
-        return out;
-    }
-    std::array<char, 256> buffer;
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) out += buffer.data();
-    *status = ::pclose(pipe);
-    return out;
-}
 
 ByteVector ReadBytes(const fs::path& path)
 {
