@@ -80,18 +80,13 @@ void SetConfigDefaults()
     CVoice::StoreVoiceVolume(CONFIG_DEFAULT_VOLUME);
 }
 
-// The switches are read as "non-zero is on" everywhere, so clamping them to
-// 1 changes nothing the game does; the percentages and pages index tables
-// and scale volumes, where a stray byte would do harm.
+// The percentages and pages index tables and scale volumes, where a stray
+// byte would do harm, so they are clamped to their ranges.  The switches
+// stay as stored: their readers test them in different ways (== 1, != 0,
+// == 0, != 1), so any other value would change what some reader does, and
+// a clamped byte would be written back into the file.
 void ClampConfigSettings(ConfigData& config)
 {
-    uint8_t* switches[] = {
-        &config.fullScreen, &config.skipUnread, &config.muteVoiceChar1, &config.muteVoiceChar14,
-        &config.skipEffects, &config.skipWaits, &config.bgmOff, &config.seOff, &config.voiceOff,
-        &config.cursorAutoMove, &config.autoAtStart, &config.rightClickHidesWindow,
-        &config.stopVoiceOnClick,
-    };
-    for (uint8_t* value : switches) ClampTo(*value, 1);
     uint8_t* percents[] = {
         &config.textSpeed, &config.bgmVolume, &config.seVolume, &config.autoSpeed, &config.windowOpacity,
     };
@@ -102,14 +97,24 @@ void ClampConfigSettings(ConfigData& config)
     ClampTo(config.cgPage, CONFIG_CG_PAGES - 1);
 }
 
+// Reads the file's first bytes into the block, at most the block's size
+// whatever the file's size; a short file fills only the bytes it holds.
+// False (block untouched) when the file cannot be opened or read.
+bool ReadConfigFile(ConfigData& config)
+{
+    platform::CHostFile file;
+    if (!file.OpenRead(ConfigPath())) return false;
+    std::vector<uint8_t> bytes(sizeof config);
+    size_t got = 0;
+    if (!file.Read(bytes.data(), bytes.size(), &got)) return false;
+    std::copy_n(bytes.begin(), got, config.Bytes());
+    return true;
+}
+
 void LoadConfig()
 {
     SetConfigDefaults();
-    // A short file fills only the bytes it holds and the defaults stay for
-    // the rest; a longer one is read only as far as the block reaches.
-    std::vector<uint8_t> bytes;
-    if (!platform::ReadWholeFile(ConfigPath(), &bytes)) return;
-    std::copy_n(bytes.begin(), std::min(bytes.size(), sizeof g_config), g_config.Bytes());
+    if (!ReadConfigFile(g_config)) return;
     ClampConfigSettings(g_config);
     CBgm::StoreBgmVolume(g_config.bgmVolume);
     if (g_scenario) {

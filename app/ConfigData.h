@@ -152,7 +152,8 @@ constexpr const char CONFIG_FILE_NAME[] = "sav2\\Config.dat";
 void SetConfigDefaults();
 
 // Defaults, then the file: a missing file leaves the defaults.  A short file
-// fills only the bytes it holds; settings bytes out of range are clamped.
+// fills only the bytes it holds, a longer one is read only as far as the
+// block reaches; settings bytes out of their ranges are clamped.
 // Then applies the BGM volume and copies the skip-effects and auto-at-start
 // settings into the scenario object (when it exists).
 void LoadConfig();
@@ -163,7 +164,7 @@ void LoadConfig();
 // the game ignore the result (a file that cannot be written is ignored).
 bool SaveConfig();
 
-// Clamps every settings byte into its range (percentages to 100, the pages
-// to their screens' page counts, the 0/1 switches to 1).  Used on every
-// block read from a file.
+// Clamps the settings bytes that have a range (percentages to 100, the
+// pages to their screens' page counts); the switches keep whatever byte the
+// file holds.  Used on every block read from a file.
 void ClampConfigSettings(ConfigData& config);

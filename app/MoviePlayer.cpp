@@ -1,7 +1,7 @@
 #include "app/MoviePlayer.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -11,6 +11,7 @@
 #include "platform/File.h"
 #include "platform/MessageBox.h"
 #include "platform/Time.h"
+#include "resource/Folders.h"
 #include "sound/DSound.h"
 
 using namespace platform;
@@ -52,12 +53,16 @@ void BlackScreen(HWND window) {
 
 CMoviePlayer::CMoviePlayer(HWND parentWindow, HINSTANCE moduleInstance, const char* fileName, int32_t start)
     : parent(parentWindow), instance(moduleInstance), startPosition(start) {
-    path = new (std::nothrow) char[MOVIE_PATH_SIZE];
+    const std::string full = GetCurrentDir() + "\\" + (fileName != nullptr ? fileName : "");
+    // The buffer's limit binds the file name, not the folder the game is in.
+    const bool fits = LengthBelowHost(full) < static_cast<size_t>(MOVIE_PATH_SIZE);
+    path = new (std::nothrow) char[fits ? full.size() + 1 : 1];
     if (path == nullptr) return;
-    const std::string dir = GetCurrentDir();
-    const int written =
-        std::snprintf(path, MOVIE_PATH_SIZE, "%s\\%s", dir.c_str(), fileName != nullptr ? fileName : "");
-    if (written < 0 || written >= MOVIE_PATH_SIZE) path[0] = '\0';
+    if (fits) {
+        std::memcpy(path, full.c_str(), full.size() + 1);
+    } else {
+        path[0] = '\0';
+    }
 }
 
 CMoviePlayer::~CMoviePlayer() {

@@ -18,7 +18,9 @@
 #include "platform/Movie.h"
 #include "platform/Window.h"
 
-// Size of the path buffer: the current directory, "\" and the file name.
+// Size of the path buffer for the current directory, "\", the file name and
+// a zero, the game folder counted as the drive's root (LengthBelowHost):
+// the buffer itself grows with the folder the game is installed in.
 constexpr int MOVIE_PATH_SIZE = 261;
 
 class CMoviePlayer {
@@ -46,7 +48,7 @@ public:
     void PollPlayback(platform::HWND window);
 
     uint8_t state = STATE_OPEN;
-    char* path = nullptr;  // MOVIE_PATH_SIZE bytes, null once freed
+    char* path = nullptr;  // the zero-terminated path, null once freed
     platform::HWND parent = nullptr;
     platform::HINSTANCE instance = nullptr;
     std::unique_ptr<platform::CMovie> movie;  // null when none is open

@@ -5,6 +5,7 @@
 #include "graphics/BmpReader.h"
 #include "platform/Cpu.h"
 #include "platform/File.h"
+#include "resource/Folders.h"
 #include "resource/MemFile.h"
 
 CDib* cdib[CDIB_COUNT] = {};
@@ -12,7 +13,9 @@ int g_cpuLevel = 0;
 
 namespace {
 
-// Longest path the loader builds from the current directory and a name.
+// Longest path the loader builds from the current directory and a name,
+// counted without the host folders of the game (LengthBelowHost): the
+// limit is on the names the game gives, wherever it is installed.
 constexpr size_t BMP_PATH_MAX = 260;
 
 int ProbeCpuLevel()
@@ -75,7 +78,7 @@ CPackedDib* CDib::ReadBmpFile(const std::string& name)
         path += '\\';
         path += name;
     }
-    if (path.size() > BMP_PATH_MAX) {
+    if (LengthBelowHost(path) > BMP_PATH_MAX) {
         return nullptr;
     }
     CMemFile file;

@@ -5,8 +5,16 @@
 // onto the host).  Wherever a helper walks a path, a byte in 0x80..0xA0 or
 // 0xE0..0xFF starts a two-byte character and the byte after it is skipped;
 // separators and letters are recognised in single bytes only.
+//
+// The game folder itself may sit anywhere on the host under any name, and
+// its name is the host's text (UTF-8), not the game's: the part of a path
+// that spells the current directory's folders (see HostPrefixEnd) is
+// opaque.  Every '\' or '/' in it separates, no byte in it starts a
+// two-byte character and none of its letters is lower-cased; the byte
+// rules apply to the rest of the path only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -62,6 +70,23 @@ std::string_view FolderName(uint32_t kind);
 // True for a byte that starts a two-byte character in paths.
 inline bool IsPathLeadByte(uint8_t b) { return (b >= 0x80 && b <= 0xA0) || b >= 0xE0; }
 
+// Where the host's own text ends in path: a path on the drive "C:" that
+// begins with whole folders of the current directory (ASCII case aside),
+// such as "C:\home\p\game\bmp\x.bmp" in "C:\home\p\game", holds the
+// host's text from index 2 (after the drive) to the returned index (the
+// end of the last such folder).  0 when the path has no such part.
+size_t HostPrefixEnd(std::string_view path);
+
+// The index of the separator that closes the game folder (the current
+// directory) in path, or npos when path does not lie below it.
+size_t GameFolderEnd(std::string_view path);
+
+// The length of path with the host's text (HostPrefixEnd) left out: a path
+// below the game folder counts as if the folder were the drive's root.
+// Fixed limits on path lengths apply to this length, so that they bind the
+// names the game gives and never the place the game is installed.
+size_t LengthBelowHost(std::string_view path);
+
 // Sets g_resourceDir to path plus a backslash unless it ends in one (or in
 // '/').  An empty path means the current directory.
 void SetResourceDir(std::string_view path);
@@ -91,5 +116,5 @@ std::string StripDirectoryAndExtension(std::string_view path);
 std::string FindExtension(std::string_view path);
 
 // Plain ASCII lower-casing of a path (A-Z only), leaving both bytes of
-// two-byte characters alone.
+// two-byte characters and the host's text alone.
 std::string LowerPath(std::string_view path);

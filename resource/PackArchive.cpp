@@ -96,6 +96,7 @@ std::unique_ptr<platform::CHostFile> TryArchive(const std::string& path, const s
 // are resolved; false for other forms and for a ".." above the drive root.
 bool CollapseDotComponents(const std::string& path, std::string* out) {
     if (path.size() < 3 || path[1] != ':' || path[2] != '\\') return false;
+    const size_t hostEnd = HostPrefixEnd(path);
     std::vector<std::string> parts;
     std::string current;
     auto finish = [&]() {
@@ -109,7 +110,7 @@ bool CollapseDotComponents(const std::string& path, std::string* out) {
         return true;
     };
     for (size_t i = 3; i < path.size(); ++i) {
-        if (IsPathLeadByte(static_cast<uint8_t>(path[i])) && i + 1 < path.size()) {
+        if (i >= hostEnd && IsPathLeadByte(static_cast<uint8_t>(path[i])) && i + 1 < path.size()) {
             current += path[i];
             current += path[++i];
         } else if (path[i] == '\\') {
@@ -122,13 +123,6 @@ bool CollapseDotComponents(const std::string& path, std::string* out) {
     *out = path.substr(0, 3);
     for (size_t i = 0; i < parts.size(); ++i) *out += (i ? "\\" : "") + parts[i];
     return true;
-}
-
-// The game folder as a completed path with its closing backslash.
-std::string GameFolderPrefix() {
-    std::string prefix = LowerPath(platform::GetCurrentDir());
-    if (prefix.back() != '\\') prefix += '\\';
-    return prefix;
 }
 
 }  // namespace
@@ -150,9 +144,9 @@ std::string PackEntryName(const PackEntry& entry) {
 }
 
 bool ResolveInsideGameFolder(const std::string& completedPath, std::string* resolved) {
-    std::string prefix = GameFolderPrefix();
-    return CollapseDotComponents(completedPath, resolved) && resolved->size() > prefix.size() &&
-           resolved->compare(0, prefix.size(), prefix) == 0;
+    if (!CollapseDotComponents(completedPath, resolved)) return false;
+    const size_t folderEnd = GameFolderEnd(*resolved);
+    return folderEnd != std::string::npos && resolved->size() > folderEnd + 1;
 }
 
 std::unique_ptr<platform::CHostFile> OpenResourceFile(std::string_view name, PackEntry* entry) {
@@ -165,7 +159,7 @@ std::unique_ptr<platform::CHostFile> OpenResourceFile(std::string_view name, Pac
     }
     // The archive of the game folder itself lies beside it, so the walk
     // ends once dir is shorter than the folder's own path.
-    size_t lowest = GameFolderPrefix().size();
+    const size_t lowest = GameFolderEnd(path) + 1;
     bool sawArchive = false;
     std::string dir = path;
     for (;;) {

@@ -10,11 +10,24 @@ namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The engine path of the current directory holds the host's text after the
+// drive "C:".
+constexpr size_t HOST_TEXT_BEGIN = 2;
+
+// True when the byte at i of path starts a two-byte character: only past
+// the host's text, which ends at hostEnd.
+bool StartsCharacter(std::string_view path, size_t i, size_t hostEnd) {
+    return i >= hostEnd && IsPathLeadByte(static_cast<uint8_t>(path[i]));
+}
+
 // Positions of the single-byte separators of path from index start on.
 std::vector<size_t> SeparatorPositions(const std::string& path, size_t start) {
+    const size_t hostEnd = HostPrefixEnd(path);
     std::vector<size_t> found;
     for (size_t i = start; i < path.size(); ++i) {
-        if (IsPathLeadByte(static_cast<uint8_t>(path[i]))) {
+        if (StartsCharacter(path, i, hostEnd)) {
             ++i;
         } else if (IsSeparator(path[i])) {
             found.push_back(i);
@@ -34,9 +47,10 @@ size_t SeparatorSearchStart(const std::string& path) {
 // The index after the last single-byte occurrence of any of the given
 // characters, or npos.
 size_t AfterLast(std::string_view path, std::string_view chars) {
+    const size_t hostEnd = HostPrefixEnd(path);
     size_t after = std::string_view::npos;
     for (size_t i = 0; i < path.size(); ++i) {
-        if (IsPathLeadByte(static_cast<uint8_t>(path[i]))) {
+        if (StartsCharacter(path, i, hostEnd)) {
             ++i;
         } else if (chars.find(path[i]) != std::string_view::npos) {
             after = i + 1;
@@ -46,6 +60,43 @@ size_t AfterLast(std::string_view path, std::string_view chars) {
 }
 
 }  // namespace
+
+size_t HostPrefixEnd(std::string_view path) {
+    // Engine names that are not drive paths (relative names, archive
+    // entries) hold no host text; they are told apart before the current
+    // directory is asked for.
+    if (path.size() <= HOST_TEXT_BEGIN || path[1] != ':' || LowerAscii(path[0]) != 'c') return 0;
+    const std::string current = platform::GetCurrentDir();
+    size_t end = 0;
+    for (size_t i = HOST_TEXT_BEGIN; i < current.size() && i < path.size(); ++i) {
+        const bool separator = IsSeparator(current[i]);
+        if (separator != IsSeparator(path[i])) break;
+        if (separator) continue;
+        if (LowerAscii(current[i]) != LowerAscii(path[i])) break;
+        const size_t next = i + 1;
+        const bool folderEnds = next == current.size() || IsSeparator(current[next]);
+        if (folderEnds && (next == path.size() || IsSeparator(path[next]))) end = next;
+    }
+    return end;
+}
+
+size_t GameFolderEnd(std::string_view path) {
+    const std::string current = platform::GetCurrentDir();
+    if (current.size() <= HOST_TEXT_BEGIN + 1) {
+        // The game sits in the root: every path on the drive lies below it.
+        bool onDrive = path.size() > HOST_TEXT_BEGIN && path[1] == ':' && LowerAscii(path[0]) == 'c' &&
+                       IsSeparator(path[HOST_TEXT_BEGIN]);
+        return onDrive ? HOST_TEXT_BEGIN : std::string_view::npos;
+    }
+    const size_t end = HostPrefixEnd(path);
+    if (end != current.size() || end >= path.size()) return std::string_view::npos;
+    return end;
+}
+
+size_t LengthBelowHost(std::string_view path) {
+    const size_t hostEnd = HostPrefixEnd(path);
+    return hostEnd == 0 ? path.size() : path.size() - (hostEnd - HOST_TEXT_BEGIN);
+}
 
 void SetResourceDir(std::string_view path) {
     if (path.empty()) {
@@ -81,13 +132,15 @@ int RemoveLastPathComponent(std::string& path) {
 
 std::string LowerPath(std::string_view path) {
     std::string out(path);
-    for (size_t i = 0; i < out.size(); ++i) {
-        if (IsPathLeadByte(static_cast<uint8_t>(out[i]))) {
+    const size_t hostEnd = HostPrefixEnd(out);
+    for (size_t i = hostEnd; i < out.size(); ++i) {
+        if (StartsCharacter(out, i, hostEnd)) {
             ++i;
-        } else if (out[i] >= 'A' && out[i] <= 'Z') {
-            out[i] = static_cast<char>(out[i] - 'A' + 'a');
+        } else {
+            out[i] = LowerAscii(out[i]);
         }
     }
+    if (hostEnd != 0) out[0] = LowerAscii(out[0]);  // the drive letter
     return out;
 }
 
@@ -96,8 +149,9 @@ namespace {
 // Forward slashes to backslashes and A-Z to a-z, in single bytes only.
 std::string NormalisePath(std::string_view path) {
     std::string out = LowerPath(path);
+    const size_t hostEnd = HostPrefixEnd(out);
     for (size_t i = 0; i < out.size(); ++i) {
-        if (IsPathLeadByte(static_cast<uint8_t>(out[i]))) {
+        if (StartsCharacter(out, i, hostEnd)) {
             ++i;
         } else if (out[i] == '/') {
             out[i] = '\\';

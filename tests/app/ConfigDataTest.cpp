@@ -10,8 +10,11 @@
 #include <sys/resource.h>
 
 #include "app/ConfigData.h"
+#include "app/WinMain.h"
 #include "platform/File.h"
 #include "platform/Platform.h"
+#include "screens/SaveData.h"
+#include "screens/SaveFile.h"
 
 namespace fs = std::filesystem;
 
@@ -224,7 +227,6 @@ TEST_F(ConfigDataTest, OutOfRangeSettingsAreClamped)
     std::vector<uint8_t> bytes(CONFIG_DATA_SIZE, 0xFF);
     WriteFile(bytes);
     LoadConfig();
-    EXPECT_EQ(g_config.fullScreen, 1);
     EXPECT_EQ(g_config.textSpeed, 100);
     EXPECT_EQ(g_config.bgmVolume, 100);
     EXPECT_EQ(g_config.seVolume, 100);
@@ -234,12 +236,136 @@ TEST_F(ConfigDataTest, OutOfRangeSettingsAreClamped)
     EXPECT_EQ(g_config.savePage, 4);
     EXPECT_EQ(g_config.loadPage, 4);
     EXPECT_EQ(g_config.cgPage, 1);
-    EXPECT_EQ(g_config.skipEffects, 1);
-    // Bytes without a range stay as they are.
+    // Switches and bytes without a range stay as they are.
+    EXPECT_EQ(g_config.fullScreen, 0xFF);
+    EXPECT_EQ(g_config.skipEffects, 0xFF);
     EXPECT_EQ(g_config.scriptMark, 0xFF);
     EXPECT_EQ(g_config.gameByte, 0xFF);
     EXPECT_EQ(g_config.reserved03, 0xFF);
     EXPECT_EQ(g_config.ReadFlag(123), 0xFF);
 }
+
+// A file of 8 GB (sparse) is read only as far as the block reaches: the
+// process's memory does not grow by the file's size.
+long PeakMemoryKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST_F(ConfigDataTest, HugeFileIsReadOnlyAsFarAsTheBlock)
+{
+    std::vector<uint8_t> bytes(CONFIG_DATA_SIZE, 0);
+    bytes[0x01] = 77;
+    bytes[CONFIG_DATA_SIZE - 1] = 9;
+    WriteFile(bytes);
+    std::error_code error;
+    fs::resize_file(FilePath(), uint64_t{8} << 30, error);
+    if (error) GTEST_SKIP() << "no sparse 8 GB file here: " << error.message();
+    const long before = PeakMemoryKb();
+    LoadConfig();
+    EXPECT_LT(PeakMemoryKb() - before, 64 * 1024);
+    EXPECT_EQ(g_config.textSpeed, 77);
+    EXPECT_EQ(g_config.reservedTail[23], 9);
+    EXPECT_EQ(g_config.bgmVolume, 0);
+}
+
+// The "sav2" folder, the settings file and the save files of a game folder
+// over 300 characters deep whose name ends in a byte that would start a
+// two-byte character.
+TEST_F(ConfigDataTest, DeepGameFolderKeepsItsSettingsAndSaves)
+{
+    fs::path deep = dir;
+    for (char c : {'k', 'l', 'm', 'n'}) deep /= std::string(80, c);
+    deep /= "游戏";
+    fs::create_directories(deep);
+    fs::current_path(deep);
+    ASSERT_GT(platform::GetCurrentDir().size(), 300u);
+    EXPECT_EQ(MakeDirectories(platform::GetCurrentDir() + "\\sav2"), 1);
+    SetConfigDefaults();
+    g_config.textSpeed = 33;
+    ASSERT_TRUE(SaveConfig());
+    EXPECT_TRUE(fs::exists(deep / "sav2" / "Config.dat"));
+    SetConfigDefaults();
+    LoadConfig();
+    EXPECT_EQ(g_config.textSpeed, 33);
+    static SaveData image;
+    EXPECT_TRUE(WriteSaveFile(7, image));
+    EXPECT_TRUE(SaveFileExists(7));
+    EXPECT_EQ(fs::file_size(deep / "sav2" / "savefile07.sav"), SAVE_DATA_SIZE);
+}
+
+// Every reader of a switch byte, by the test it makes of the byte.  A
+// stored value outside 0 and 1 must read through every one of them as it
+// would unchanged, and be written back as it was.
+enum class Test { NonZero, IsOne, IsZero, NotOne };
+
+bool Reads(Test test, uint8_t v)
+{
+    switch (test) {
+    case Test::NonZero: return v != 0;
+    case Test::IsOne: return v == 1;
+    case Test::IsZero: return v == 0;
+    case Test::NotOne: return v != 1;
+    }
+    return false;
+}
+
+struct Reader {
+    const char* who;
+    Test test;
+};
+
+struct SwitchCase {
+    const char* name;
+    size_t offset;
+    std::vector<Reader> readers;
+};
+
+class ConfigSwitchTest : public ConfigDataTest, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(ConfigSwitchTest, OutOfRangeValueReadsAsStored)
+{
+    const SwitchCase& c = GetParam();
+    for (int stored : {2, 3, 0x7F, 0x80, 0xFE, 0xFF}) {
+        std::vector<uint8_t> bytes(CONFIG_DATA_SIZE, 0);
+        bytes[c.offset] = static_cast<uint8_t>(stored);
+        WriteFile(bytes);
+        LoadConfig();
+        const uint8_t loaded = g_config.Bytes()[c.offset];
+        for (const Reader& r : c.readers)
+            EXPECT_EQ(Reads(r.test, loaded), Reads(r.test, static_cast<uint8_t>(stored))) << r.who << ", stored " << stored;
+        ASSERT_TRUE(SaveConfig());
+        EXPECT_EQ(FileBytes()[c.offset], stored);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, ConfigSwitchTest,
+    ::testing::Values(
+        SwitchCase{"fullScreen", 0x00,
+                   {{"start-up switch", Test::NonZero}, {"Alt+Enter flip", Test::IsZero},
+                    {"display restore at exit", Test::NonZero}}},
+        SwitchCase{"skipUnread", 0x02,
+                   {{"skip button", Test::NonZero}, {"Ctrl skipping", Test::IsOne}, {"voice start", Test::NotOne},
+                    {"message skip rule", Test::IsOne}, {"message skip at unread", Test::IsZero}}},
+        SwitchCase{"muteVoiceChar1", 0x06, {{"voice instruction", Test::IsOne}}},
+        SwitchCase{"muteVoiceChar14", 0x07, {{"voice instruction", Test::IsOne}}},
+        SwitchCase{"skipEffects", 0x1B,
+                   {{"transitions and fades", Test::NonZero}, {"screen effects", Test::NonZero}}},
+        SwitchCase{"skipWaits", 0x1D, {{"shake and timed waits", Test::NonZero}}},
+        SwitchCase{"bgmOff", 0x1E,
+                   {{"montage, staff roll, screens' music", Test::NotOne},
+                    {"music instruction, music room, loaded game", Test::IsZero}}},
+        SwitchCase{"seOff", 0x1F,
+                   {{"choice click, text sounds", Test::NonZero}, {"sound instruction, loaded game", Test::IsZero}}},
+        SwitchCase{"voiceOff", 0x20, {{"scenario voice, back-log replay", Test::NonZero}}},
+        SwitchCase{"cursorAutoMove", 0x21, {{"cursor glides", Test::NonZero}, {"dialog glides", Test::IsZero}}},
+        SwitchCase{"autoAtStart", 0x23,
+                   {{"auto mode", Test::NonZero}, {"vertical page's lit button", Test::IsOne}}},
+        SwitchCase{"rightClickHidesWindow", 0x24, {{"message windows, choices", Test::NonZero}}},
+        SwitchCase{"stopVoiceOnClick", 0x25, {{"message click", Test::NonZero}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -309,6 +309,35 @@ TEST_F(StaffMovieTest, TheStaffMoviePlaysItsOwnFile) {
     ExpectLeftForTheScript();
 }
 
+// A game folder over 300 characters deep, its name ending in a byte that
+// would start a two-byte character: the movie still opens.
+class DeepFolderMovieTest : public MoviePlayerTest {
+protected:
+    void BeforeStart() override {
+        top = dir;
+        for (int i = 0; i < 4; ++i) dir += "/" + std::string(80, static_cast<char>('m' + i));
+        dir += "/游戏";
+        fs::create_directories(dir);
+        MoviePlayerTest::BeforeStart();
+    }
+    void TearDown() override {
+        MoviePlayerTest::TearDown();
+        std::error_code error;
+        fs::remove_all(top, error);
+    }
+    std::string top;
+};
+
+TEST_F(DeepFolderMovieTest, TheMovieOpensFromADeepFolder) {
+    ASSERT_GT(GetCurrentDir().size(), 300u);
+    StartMovie();
+    ASSERT_NE(g_openingMovie, nullptr);
+    EXPECT_EQ(std::string(g_openingMovie->path), GetCurrentDir() + "\\pp_op.mpg");
+    EXPECT_NE(g_openingMovie->movie, nullptr);
+    EXPECT_GE(g_openingMovie->length, 2000);
+    EXPECT_TRUE(driver.MessageBoxes().empty());
+}
+
 TEST_F(MoviePlayerTest, AltEnterIsIgnoredWhileTheOpeningMoviePlays) {
     StartMovie();
     driver.RunFor(200);
@@ -355,11 +384,17 @@ TEST(MoviePlayerPathTest, IsTheCurrentDirectoryAndTheFileName) {
     EXPECT_EQ(std::string(player.path), dir + "\\pp_op.mpg");
     EXPECT_EQ(player.state, CMoviePlayer::STATE_OPEN);
     EXPECT_EQ(player.movie, nullptr);
-    // A name that does not fit the path buffer leaves it empty.
+    // A name that does not fit the path buffer leaves it empty; the buffer
+    // counts the game folder as the drive's root ("C:\\" and the name).
     const std::string longName(MOVIE_PATH_SIZE, 'a');
     CMoviePlayer tooLong(nullptr, nullptr, longName.c_str(), 0);
     ASSERT_NE(tooLong.path, nullptr);
     EXPECT_STREQ(tooLong.path, "");
+    const std::string fits(MOVIE_PATH_SIZE - 4, 'a');
+    CMoviePlayer longest(nullptr, nullptr, fits.c_str(), 0);
+    EXPECT_EQ(std::string(longest.path), dir + "\\" + fits);
+    CMoviePlayer over(nullptr, nullptr, (fits + "a").c_str(), 0);
+    EXPECT_STREQ(over.path, "");
 }
 
 }  // namespace

@@ -343,3 +343,33 @@ TEST_F(BmpFolder, DrivePathsAreTakenAsTheyAre)
 }
 
 }  // namespace
+
+namespace {
+
+// The length limit binds the names the game gives, not the folder the game
+// is installed in: a game folder over 300 characters deep, whose name ends
+// in a byte that would start a two-byte character, loads its pictures, and
+// a name that is too long for any folder still fails.
+TEST_F(BmpFolder, DeepGameFolderLoadsItsPictures)
+{
+    std::filesystem::path deep = dir;
+    for (int i = 0; i < 4; ++i) deep /= std::string(80, static_cast<char>('p' + i));
+    deep /= "游戏";
+    std::filesystem::create_directories(deep / "bmp");
+    std::filesystem::current_path(deep);
+    ASSERT_GT(platform::GetCurrentDir().size(), 300u);
+    const std::string fits = std::string(249, 'n') + ".bmp";  // "C:\" + "bmp\" + it: 260
+    const std::string over = std::string(250, 'n') + ".bmp";
+    for (const std::string& file : {std::string("x.bmp"), fits, over})
+        ASSERT_TRUE(WriteBmpFile((deep / "bmp" / file).string(), 1, 1, {0x123456}));
+    for (const std::string& name : {std::string("bmp\\x.bmp"), platform::GetCurrentDir() + "\\bmp\\x.bmp", "bmp\\" + fits}) {
+        auto dib = MakeDib(Variant::Plain, 1, 1);
+        EXPECT_EQ(dib->Load(name, 0), 0) << name;
+        EXPECT_EQ(dib->GetPixel(0, 0), 0x123456u);
+    }
+    auto dib = MakeDib(Variant::Plain, 1, 1, 0x55);
+    EXPECT_EQ(dib->Load("bmp\\" + over, 0), 1);
+    EXPECT_EQ(dib->GetPixel(0, 0), 0x55u);
+}
+
+}  // namespace

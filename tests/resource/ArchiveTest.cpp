@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 
 #include "platform/File.h"
 #include "resource/Folders.h"
@@ -134,6 +135,43 @@ TEST(LookupTest, WalkStopsAtTheGameFoldersOwnArchive) {
     EXPECT_EQ(LoadText("bmp\\a.bmp"), "<result 1>");
     (void)outer;
 }
+
+// Game folders whose names end in a byte that would start a two-byte
+// character, and one more than 300 characters deep: the folder's own
+// archive beside it, the archives inside it and ".." from the scripts
+// folder are all found as for any other name.
+class InstalledFolderTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(InstalledFolderTest, ArchivesInAndBesideTheFolderAreFound) {
+    CGameFolder game(GetParam());
+    const std::filesystem::path beside = game.Dir().parent_path() / (game.Dir().filename().string() + ".dat");
+    const ByteVector far = Archive({{"bmp\\far.bmp", "far"}, {"patch2\\Window.BMP", "window"}});
+    std::ofstream(beside, std::ios::binary).write(reinterpret_cast<const char*>(far.data()),
+                                                  static_cast<std::streamsize>(far.size()));
+    game.WriteFile("bmp.dat", Archive({{"near.bmp", "near"}}));
+    game.WriteFile("patch1/start.s", "script");
+    EXPECT_EQ(LoadText("bmp\\far.bmp"), "far");
+    EXPECT_EQ(LoadText("bmp\\near.bmp"), "near");
+    EXPECT_EQ(LoadText("PATCH2\\window.bmp"), "window");
+    CFolders folders;
+    folders.InitPaths();
+    SetResourceDir(folders.GetPath(FOLDER_PATCH1));
+    EXPECT_EQ(LoadText("..\\bmp\\far.bmp"), "far");
+    EXPECT_EQ(LoadText("..\\bmp\\near.bmp"), "near");
+    EXPECT_EQ(LoadText("start.s"), "script");
+    EXPECT_EQ(LoadText(platform::GetCurrentDir() + "\\bmp\\near.bmp"), "near");
+    // Still nothing outside the folder.
+    game.WriteBeside("secret.txt", ByteVector{'s'});
+    EXPECT_EQ(LoadText("..\\..\\secret.txt"), "<result 1>");
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, InstalledFolderTest,
+                         testing::Values("游戏", "中文", "ゲーム", "Outer/GAME",
+                                         "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa/"
+                                         "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb/"
+                                         "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc/"
+                                         "dddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddd/"
+                                         "游戏"));
 
 TEST(LookupTest, OpenResourceFileGivesTheEntryInPlace) {
     CGameFolder game;

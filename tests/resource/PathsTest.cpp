@@ -1,6 +1,8 @@
 // Folder kinds, the resource directory and the file-name helpers.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "platform/File.h"
 #include "resource/Folders.h"
 #include "support/GameFolder.h"
@@ -151,3 +153,80 @@ TEST(ResourceDirTest, SetGetAndReset) {
 }
 
 }  // namespace
+
+// ---- the game folder's own name is the host's text ----
+
+// Game folders whose names end in bytes that would start a two-byte
+// character (中文 ends in 0x87, 游戏 in 0x8F, ゲーム in 0xA0), one in
+// capitals, and one more than 300 characters deep.
+struct HostFolderCase {
+    const char* name;
+    std::string leaf;
+};
+
+std::string DeepLeaf() {
+    std::string leaf;
+    for (int i = 0; i < 5; ++i) leaf += (i ? "/" : "") + std::string(64, static_cast<char>('a' + i));
+    return leaf + "/Game";
+}
+
+class HostFolderTest : public testing::TestWithParam<HostFolderCase> {
+protected:
+    // The current directory with its drive letter lower-cased: the form
+    // every completed name begins with.
+    static std::string Completed(const std::string& current) { return "c" + current.substr(1); }
+};
+
+TEST_P(HostFolderTest, HelpersTakeTheFolderAsItIs) {
+    CGameFolder game(GetParam().leaf);
+    CFolders folders;
+    folders.InitPaths();
+    const std::string current = platform::GetCurrentDir();
+    const std::string parent = current.substr(0, current.rfind('\\') + 1);
+    EXPECT_EQ(GameFolderEnd(current + "\\x"), current.size());
+    EXPECT_EQ(LengthBelowHost(current + "\\bmp\\x.bmp"), std::string("C:\\bmp\\x.bmp").size());
+
+    // ".." leaves the scripts folder, not the game folder; the folder's
+    // letters keep their case.
+    SetResourceDir(folders.GetPath(FOLDER_PATCH1));
+    EXPECT_EQ(MakeAbsolutePath("..\\BMP\\X.BMP"), Completed(current) + "\\bmp\\x.bmp");
+    EXPECT_EQ(MakeAbsolutePath("Start.S"), Completed(current) + "\\patch1\\start.s");
+    EXPECT_EQ(LowerPath(current + "\\A"), Completed(current) + "\\a");
+
+    // Every separator of the folder's own path counts.
+    std::string path = current + "\\bmp\\";
+    EXPECT_EQ(RemoveLastPathComponent(path), 0);
+    EXPECT_EQ(path, current + "\\");
+    EXPECT_EQ(RemoveLastPathComponent(path), 0);
+    EXPECT_EQ(path, parent);
+    EXPECT_EQ(StripDirectory(current + "\\X.bmp"), "X.bmp");
+    EXPECT_EQ(StripDirectoryAndExtension(current), StripDirectory(current));
+    EXPECT_EQ(FindExtension(current + "\\se\\a.ogg"), "ogg");
+
+    // The byte rules still hold below the folder.
+    EXPECT_EQ(MakeAbsolutePath("\x82\\A"), Completed(current) + "\\patch1\\\x82\\a");
+    EXPECT_EQ(StripDirectory(current + "\\ab\x82\\cd"), "ab\x82\\cd");
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, HostFolderTest,
+                         testing::Values(HostFolderCase{"Chinese", "中文"}, HostFolderCase{"Game", "游戏"},
+                                         HostFolderCase{"Japanese", "ゲーム"}, HostFolderCase{"Capitals", "GAME"},
+                                         HostFolderCase{"Deep", DeepLeaf()}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A path that only shares the folder's first letters, or lies beside it,
+// is no part of it.
+TEST(HostPrefixTest, OnlyWholeFoldersOfTheCurrentDirectoryCount) {
+    CGameFolder game("游戏");
+    const std::string current = platform::GetCurrentDir();
+    const std::string parent = current.substr(0, current.rfind('\\'));
+    EXPECT_EQ(HostPrefixEnd(current + "x\\a"), parent.size());
+    EXPECT_EQ(GameFolderEnd(current + "x\\a"), std::string::npos);
+    EXPECT_EQ(GameFolderEnd(current), std::string::npos);
+    EXPECT_EQ(HostPrefixEnd("D" + current.substr(1)), 0u);
+    EXPECT_EQ(HostPrefixEnd("bmp\\a.bmp"), 0u);
+    // Another case of its ASCII letters still spells the folder.
+    std::string lowered = current;
+    for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(HostPrefixEnd(lowered + "\\a"), current.size());
+}

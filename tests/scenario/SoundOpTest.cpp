@@ -4,10 +4,13 @@
 // the Ctrl and skip rules, the voice start rule, the mutes and the
 // per-character volumes, and the channel and character numbers outside
 // the tables.
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "app/ConfigData.h"
+#include "platform/File.h"
 #include "platform/headless/AudioCapture.h"
 #include "platform/headless/Clock.h"
 #include "scenario/SoundSlots.h"
@@ -401,6 +404,24 @@ INSTANTIATE_TEST_SUITE_P(Table, VoicePlayTest,
                              return "Character" + std::to_string(c.character) + "Mute" + std::to_string(c.mute1) +
                                     std::to_string(c.mute14);
                          });
+
+// The mutes mean 1 only: a settings file that holds 2 in them plays the
+// voices of characters 1, 14 and 0 as a file holding 0 does.
+TEST_F(SoundOpTest, MutesReadFromTheSettingsFileKeepTheirMeaning)
+{
+    std::vector<uint8_t> bytes(CONFIG_DATA_SIZE, 0);
+    bytes[offsetof(ConfigData, muteVoiceChar1)] = 2;
+    bytes[offsetof(ConfigData, muteVoiceChar14)] = 2;
+    for (int k = 0; k < CONFIG_VOICE_VOLUMES; ++k) bytes[offsetof(ConfigData, voiceVolume) + k] = static_cast<uint8_t>(10 + k);
+    std::filesystem::create_directories(dir / "sav2");
+    ASSERT_TRUE(platform::WriteWholeFile("sav2\\Config.dat", bytes));
+    LoadConfig();
+    for (int character : {1, 14, 0}) {
+        Run("voice_load_always 2 \"hro_001\"");
+        const Calls played = {"voice2 volume " + std::to_string(10 + character), "voice2 play once"};
+        EXPECT_EQ(Run("voice_play 2 " + std::to_string(character)), played) << character;
+    }
+}
 
 TEST_F(SoundOpTest, VoicePlayFollowsTheStartRuleAndNeedsALoadedChannel)
 {

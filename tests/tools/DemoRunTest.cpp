@@ -7,8 +7,6 @@
 
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -22,6 +20,7 @@
 #include "screens/SaveSlots.h"
 #include "screens/TitleMenu.h"
 #include "sound/Channels.h"
+#include "support/RunCommand.h"
 #include "tools/fixtures/PngWriter.h"
 #include "tools/harness/GameDriver.h"
 
@@ -34,20 +33,6 @@ const std::string STORY = std::string(VN_SOURCE_DIR) + "/demo/start.vns";
 constexpr int NEW_GAME_X = 172;  // the middle of the New game item
 constexpr int NEW_GAME_Y = 423;
 
-// Runs a command; its standard output, and the exit status in *status.
-std::string RunCommand(const std::string& command, int* status)
-{
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        *status = -1;
-        return out;
-    }
-    std::array<char, 256> buffer;
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) out += buffer.data();
-    *status = ::pclose(pipe);
-    return out;
-}
 
 class DemoRunTest : public ::testing::Test {
 protected:
