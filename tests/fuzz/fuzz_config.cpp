@@ -8,10 +8,6 @@
 //
 // With VN_FUZZ_WRITE_SEEDS=DIR the target writes its seeds into DIR and
 // ends; tests/fuzz/seeds/fuzz_config holds what it writes.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -25,60 +21,21 @@
 #include "app/ConfigData.h"
 #include "app/GameMode.h"
 #include "tools/harness/GameDriver.h"
+#include "tests/fuzz/FuzzGame.h"
 
 namespace {
 
-char g_folder[] = "/tmp/fuzz_config-XXXXXX";
-CGameDriver* g_driver = nullptr;
+fuzz::CGameFolder g_folder;
+CGameDriver* g_driver = nullptr;  // the game, started once
 ConfigData g_defaults;
 constexpr int FRAMES_PER_SCREEN = 2;
 constexpr GameMode SCREENS[] = {MODE_CONFIG,        MODE_SAVE,        MODE_LOAD, MODE_CG_GALLERY,
                                 MODE_SCENE_REPLAY, MODE_MUSIC_ROOM, MODE_TITLE};
 
-std::string InFolder(const std::string& name) { return std::string(g_folder) + "/" + name; }
-
-void WriteFile(const std::string& path, const void* data, size_t size)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) std::abort();
-    if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
-    std::fclose(f);
-}
-
-void RemoveFolder()
-{
-    if (g_driver != nullptr) {
-        g_driver->Shutdown();
-        delete g_driver;
-        g_driver = nullptr;
-    }
-    const std::string command = "rm -rf '" + std::string(g_folder) + "'";
-    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "fuzz_config: %s failed\n", command.c_str());
-}
-
-template <typename F>
-void InGameFolder(F&& run)
-{
-    const int saved = open(".", O_RDONLY | O_DIRECTORY);
-    if (saved < 0 || chdir(g_folder) != 0) std::abort();
-    run();
-    if (fchdir(saved) != 0) std::abort();
-    close(saved);
-}
-
 void Start()
 {
-    if (!mkdtemp(g_folder)) std::abort();
-    for (const char* sub : {"patch1", "patch2", "bmp", "se", "bgm", "sav2"}) {
-        if (mkdir(InFolder(sub).c_str(), 0700) != 0) std::abort();
-    }
-    InGameFolder([] {
-        g_driver = new CGameDriver();
-        if (!g_driver->Start(g_folder)) std::abort();
-    });
-    // Registered after the game started, so that it runs before the
-    // platform layer's own teardown.
-    std::atexit(RemoveFolder);
+    g_folder.Make("fuzz_config", {"patch1", "patch2", "bmp", "se", "bgm", "sav2"});
+    g_driver = &fuzz::StartGame(g_folder);
     SetConfigDefaults();
     g_defaults = g_config;
 }
@@ -143,7 +100,7 @@ void VisitScreens()
 
 void PutSeed(const std::string& dir, const char* name, const ConfigData& config, size_t size)
 {
-    WriteFile(dir + "/" + name, config.Bytes(), size);
+    fuzz::WriteFile(dir + "/" + name, config.Bytes(), size);
 }
 
 void WriteSeeds(const std::string& dir)
@@ -182,8 +139,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > CONFIG_DATA_SIZE + 64) return 0;
-    InGameFolder([&] {
-        WriteFile(InFolder("sav2/Config.dat"), data, size);
+    g_folder.Run([&] {
+        g_folder.Write("sav2/Config.dat", data, size);
         platform::headless::ClearMessageBoxes();
         LoadConfig();
         CheckLoaded(data, size);

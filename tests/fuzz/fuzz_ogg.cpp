@@ -11,10 +11,6 @@
 //
 // With VN_FUZZ_WRITE_SEEDS=DIR the target writes its seeds into DIR and
 // ends; tests/fuzz/seeds/fuzz_ogg holds what it writes.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -27,38 +23,23 @@
 #include "sound/OggDecoder.h"
 #include "tools/fixtures/OggWriter.h"
 #include "tools/fixtures/PackdatWriter.h"
+#include "tests/fuzz/FuzzFolder.h"
 
 namespace {
 
-char g_folder[] = "/tmp/fuzz_ogg-XXXXXX";
+fuzz::CGameFolder g_folder;
 constexpr size_t CONTROL_BYTES = 4;
 constexpr int READS = 6;
 
-std::string InFolder(const std::string& name) { return std::string(g_folder) + "/" + name; }
-
-void WriteFile(const std::string& path, const void* data, size_t size)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) std::abort();
-    if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
-    std::fclose(f);
-}
-
-void RemoveFolder()
-{
-    std::remove(InFolder("se/x.ogg").c_str());
-    std::remove(InFolder("se.dat").c_str());
-    rmdir(InFolder("se").c_str());
-    rmdir(g_folder);
-}
+void Stop() { g_folder.Remove(); }
 
 // Lays the stream where the first byte says.
 void Place(uint8_t where, const ByteVector& stream)
 {
-    std::remove(InFolder("se/x.ogg").c_str());
-    std::remove(InFolder("se.dat").c_str());
+    std::remove(g_folder.Path("se/x.ogg").c_str());
+    std::remove(g_folder.Path("se.dat").c_str());
     if (where == 0) {
-        WriteFile(InFolder("se/x.ogg"), stream.data(), stream.size());
+        g_folder.Write("se/x.ogg", stream.data(), stream.size());
         return;
     }
     CPackdatWriter writer;
@@ -70,17 +51,17 @@ void Place(uint8_t where, const ByteVector& stream)
         writer.Add("x.ogg", stream, PACK_SCRAMBLED);
     }
     writer.AddStored("z.ogg", ByteVector(300, 'g'), 0);
-    if (!writer.WriteTo(InFolder("se.dat"))) std::abort();
+    if (!writer.WriteTo(g_folder.Path("se.dat"))) std::abort();
 }
 
 void Decode(const uint8_t* control, size_t streamSize)
 {
     COggDecoder decoder;
-    if (!decoder.Open(std::string(g_folder) + "\\se\\x.ogg")) {
+    if (!decoder.Open(g_folder.Path() + "\\se\\x.ogg")) {
         if (decoder.IsOpen()) std::abort();
         return;
     }
-    if (decoder.Open(std::string(g_folder) + "\\se\\x.ogg")) std::abort();  // a second open fails
+    if (decoder.Open(g_folder.Path() + "\\se\\x.ogg")) std::abort();  // a second open fails
     platform::WaveFormat format{};
     decoder.GetFormat(&format);
     if (format.blockAlign == 0 || format.blockAlign != format.channels * 2) std::abort();
@@ -130,7 +111,7 @@ void WriteSeeds(const std::string& dir)
         const std::vector<uint8_t> ogg = WriteOggToMemory(s.spec);
         if (ogg.empty()) std::abort();
         seed.insert(seed.end(), ogg.begin(), ogg.end());
-        WriteFile(dir + "/" + s.name, seed.data(), seed.size());
+        fuzz::WriteFile(dir + "/" + s.name, seed.data(), seed.size());
     }
 }
 
@@ -142,9 +123,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         WriteSeeds(dir);
         std::exit(0);
     }
-    if (!mkdtemp(g_folder)) std::abort();
-    if (mkdir(InFolder("se").c_str(), 0700) != 0) std::abort();
-    std::atexit(RemoveFolder);
+    g_folder.Make("fuzz_ogg", {"se"});
+    std::atexit(Stop);
     return 0;
 }
 

@@ -10,10 +10,6 @@
 //
 // With VN_FUZZ_WRITE_SEEDS=DIR the target writes its seeds into DIR and
 // ends; tests/fuzz/seeds/fuzz_save holds what it writes.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -32,12 +28,13 @@
 #include "tools/fixtures/BmpWriter.h"
 #include "tools/fixtures/ScriptAssembler.h"
 #include "tools/harness/GameDriver.h"
+#include "tests/fuzz/FuzzGame.h"
 
 namespace {
 
-char g_folder[] = "/tmp/fuzz_save-XXXXXX";
+fuzz::CGameFolder g_folder;
 constexpr int LOOP_SE_CHANNEL = 2;  // the script's looping sound-effect channel 1
-CGameDriver* g_driver = nullptr;
+CGameDriver* g_driver = nullptr;  // the game, started once
 SaveData g_base;
 SaveData g_read;
 
@@ -47,37 +44,6 @@ constexpr const char* STORY =
     "set_var 3 77\n"
     "wait 0 100000\n"
     "end\n";
-
-std::string InFolder(const std::string& name) { return std::string(g_folder) + "/" + name; }
-
-void WriteFile(const std::string& path, const void* data, size_t size)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) std::abort();
-    if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
-    std::fclose(f);
-}
-
-void RemoveFolder()
-{
-    if (g_driver != nullptr) {
-        g_driver->Shutdown();
-        delete g_driver;
-        g_driver = nullptr;
-    }
-    const std::string command = "rm -rf '" + std::string(g_folder) + "'";
-    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "fuzz_save: %s failed\n", command.c_str());
-}
-
-template <typename F>
-void InGameFolder(F&& run)
-{
-    const int saved = open(".", O_RDONLY | O_DIRECTORY);
-    if (saved < 0 || chdir(g_folder) != 0) std::abort();
-    run();
-    if (fchdir(saved) != 0) std::abort();
-    close(saved);
-}
 
 // A story in the middle of its script with something in every record the
 // restore rebuilds: a picture layer and a colour plane, a sprite, an
@@ -125,23 +91,16 @@ void PackStory()
 
 void Start()
 {
-    if (!mkdtemp(g_folder)) std::abort();
-    for (const char* sub : {"patch1", "patch2", "bmp", "chara", "se", "bgm", "sav2"}) {
-        if (mkdir(InFolder(sub).c_str(), 0700) != 0) std::abort();
-    }
+    g_folder.Make("fuzz_save", {"patch1", "patch2", "bmp", "chara", "se", "bgm", "sav2"});
     const std::vector<uint8_t> story = vnasm::AssembleScriptFile(STORY);
-    WriteFile(InFolder("patch1/story.s"), story.data(), story.size());
+    g_folder.Write("patch1/story.s", story.data(), story.size());
     const std::vector<uint8_t> picture = EncodeBmp(16, 12, std::vector<uint32_t>(16 * 12, 0x336699));
-    WriteFile(InFolder("bmp/bg01.bmp"), picture.data(), picture.size());
-    InGameFolder([] {
-        g_driver = new CGameDriver();
-        if (!g_driver->Start(g_folder)) std::abort();
+    g_folder.Write("bmp/bg01.bmp", picture.data(), picture.size());
+    g_driver = &fuzz::StartGame(g_folder);
+    g_folder.Run([] {
         g_app->mode = static_cast<GameMode>(MODE_LAST + 1);  // no handler: nothing runs behind the restore
         PackStory();
     });
-    // Registered after the game started, so that it runs before the
-    // platform layer's own teardown.
-    std::atexit(RemoveFolder);
 }
 
 // The image's bytes under the input's offset and length, or the bytes of
@@ -159,7 +118,7 @@ std::vector<uint8_t> FileFor(const uint8_t* data, size_t size)
 
 void Restore(const std::vector<uint8_t>& file)
 {
-    WriteFile(InFolder("sav2/savefile00.sav"), file.data(), file.size());
+    g_folder.Write("sav2/savefile00.sav", file.data(), file.size());
     std::memset(g_read.Bytes(), 0xA5, SAVE_DATA_SIZE);
     if (!ReadSaveFile(0, g_read)) {
         // A refused file leaves the image as it was.
@@ -191,7 +150,7 @@ void PutSeed(const std::string& dir, const char* name, uint32_t offset, const vo
                                  static_cast<uint8_t>(offset >> 16)};
     const uint8_t* p = static_cast<const uint8_t*>(bytes);
     seed.insert(seed.end(), p, p + size);
-    WriteFile(dir + "/" + name, seed.data(), seed.size());
+    fuzz::WriteFile(dir + "/" + name, seed.data(), seed.size());
 }
 
 // A seed that lays the base image's own bytes of a field: the fuzzer
@@ -238,7 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 3 || size > SAVE_DATA_SIZE + 16) return 0;
     const std::vector<uint8_t> file = FileFor(data, size);
-    InGameFolder([&] {
+    g_folder.Run([&] {
         platform::headless::ClearMessageBoxes();
         Restore(file);
     });
