@@ -28,6 +28,17 @@ inline void WriteFile(const std::string& path, const void* data, size_t size)
     std::fclose(f);
 }
 
+// With VN_FUZZ_WRITE_SEEDS=DIR in the environment a target writes its
+// seeds into DIR and ends (tests/fuzz/seeds/<target> holds what each
+// writes); otherwise nothing happens.
+inline void WriteSeedsWhenAsked(void (*write)(const std::string& dir))
+{
+    if (const char* dir = std::getenv("VN_FUZZ_WRITE_SEEDS")) {
+        write(dir);
+        std::exit(0);
+    }
+}
+
 class CGameFolder {
 public:
     // Makes /tmp/PREFIX-XXXXXX and the sub-folders in it.

@@ -7,7 +7,7 @@
 // room, title) each run a few frames.
 //
 // With VN_FUZZ_WRITE_SEEDS=DIR the target writes its seeds into DIR and
-// ends; tests/fuzz/seeds/fuzz_config holds what it writes.
+// ends (FuzzFolder.h); tests/fuzz/seeds/fuzz_config holds what it writes.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -129,10 +129,7 @@ void WriteSeeds(const std::string& dir)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Start();
-    if (const char* dir = std::getenv("VN_FUZZ_WRITE_SEEDS")) {
-        WriteSeeds(dir);
-        std::exit(0);
-    }
+    fuzz::WriteSeedsWhenAsked(WriteSeeds);
     return 0;
 }
 

@@ -10,7 +10,7 @@
 // part of a frame, and the position reported must stay within the stream.
 //
 // With VN_FUZZ_WRITE_SEEDS=DIR the target writes its seeds into DIR and
-// ends; tests/fuzz/seeds/fuzz_ogg holds what it writes.
+// ends (FuzzFolder.h); tests/fuzz/seeds/fuzz_ogg holds what it writes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -119,10 +119,7 @@ void WriteSeeds(const std::string& dir)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    if (const char* dir = std::getenv("VN_FUZZ_WRITE_SEEDS")) {
-        WriteSeeds(dir);
-        std::exit(0);
-    }
+    fuzz::WriteSeedsWhenAsked(WriteSeeds);
     g_folder.Make("fuzz_ogg", {"se"});
     std::atexit(Stop);
     return 0;

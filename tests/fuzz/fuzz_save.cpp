@@ -9,7 +9,7 @@
 // image makes the bytes themselves the file (mostly of the wrong size).
 //
 // With VN_FUZZ_WRITE_SEEDS=DIR the target writes its seeds into DIR and
-// ends; tests/fuzz/seeds/fuzz_save holds what it writes.
+// ends (FuzzFolder.h); tests/fuzz/seeds/fuzz_save holds what it writes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -186,10 +186,7 @@ void WriteSeeds(const std::string& dir)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Start();
-    if (const char* dir = std::getenv("VN_FUZZ_WRITE_SEEDS")) {
-        WriteSeeds(dir);
-        std::exit(0);
-    }
+    fuzz::WriteSeedsWhenAsked(WriteSeeds);
     return 0;
 }
 

@@ -8,7 +8,7 @@
 // A failed assembly must name the line it failed on.
 //
 // With VN_FUZZ_WRITE_SEEDS=DIR the target writes its seeds into DIR and
-// ends; tests/fuzz/seeds/fuzz_source holds what it writes.
+// ends (FuzzFolder.h); tests/fuzz/seeds/fuzz_source holds what it writes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tools/fixtures/ScriptAssembler.h"
+#include "tests/fuzz/FuzzFolder.h"
 
 namespace {
 
@@ -87,10 +88,7 @@ void WriteSeeds(const std::string& dir)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    if (const char* dir = std::getenv("VN_FUZZ_WRITE_SEEDS")) {
-        WriteSeeds(dir);
-        std::exit(0);
-    }
+    fuzz::WriteSeedsWhenAsked(WriteSeeds);
     return 0;
 }
 
