@@ -86,7 +86,8 @@ bool IsSupportedBmpDepth(int bits);
 // Reads a BMP file held in memory.  Null for anything that is not a
 // readable BMP (no "BM", a header shorter than 40 bytes, negative sizes,
 // sizes over the picture limits, compression other than none and bit
-// fields, an OS/2 Huffman-coded picture, an unsupported depth).  *bitDepth (when given) receives the
-// header's bit count as soon as the header was read, also on failure.
-// Rows missing at the end of the file read as 0.
+// fields, an OS/2 Huffman-coded picture, an unsupported depth).
+// *bitDepth (when given) receives the header's bit count as soon as the
+// header was read, also on failure.  Rows missing at the end of the file
+// read as 0; a picture without pixels copies nothing.
 CPackedDib* ReadBmpBytes(const uint8_t* data, size_t size, int* bitDepth);

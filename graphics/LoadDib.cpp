@@ -104,15 +104,11 @@ struct BitFields {
 };
 
 // Rows packed with other masks than the default layout of their depth.
-// Alpha comes only from 32-bit pixels.
+// Alpha comes only from 32-bit pixels (Masks gives none at 16 bits).
 void ConvertBitFieldRows(uint8_t* const* rows, const CPackedDib& block)
 {
-    BmpMasks masks = block.Masks();
     const bool wide = block.info.bitCount == 32;
-    if (!wide) {
-        masks.alpha = 0;
-    }
-    const BitFields fields(masks);
+    const BitFields fields(block.Masks());
     const int w = block.info.width;
     const int h = block.info.height;
     const size_t rowBytes = block.RowBytes();
