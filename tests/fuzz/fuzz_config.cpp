@@ -2,9 +2,9 @@
 // loaded with LoadConfig in a game that runs headless in a private game
 // folder.  Every settings byte must come out in its range, the bytes the
 // file holds beyond the settings must be taken as they are and the rest
-// must keep their defaults; then the screens that read the settings and
-// the flag space (settings, save, load, CG gallery, scene replay, music
-// room, title) each run a few frames.
+// must keep their defaults; then one of the screens that read the settings
+// and the flag space (settings, save, load, CG gallery, scene replay, music
+// room, title) runs a few frames.
 //
 // With VN_FUZZ_WRITE_SEEDS=DIR the target writes its seeds into DIR and
 // ends (FuzzFolder.h); tests/fuzz/seeds/fuzz_config holds what it writes.
@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ namespace {
 fuzz::CGameFolder g_folder;
 CGameDriver* g_driver = nullptr;  // the game, started once
 ConfigData g_defaults;
-constexpr int FRAMES_PER_SCREEN = 2;
+constexpr int FRAMES_PER_SCREEN = 3;
 constexpr GameMode SCREENS[] = {MODE_CONFIG,        MODE_SAVE,        MODE_LOAD, MODE_CG_GALLERY,
                                 MODE_SCENE_REPLAY, MODE_MUSIC_ROOM, MODE_TITLE};
 
@@ -86,13 +87,14 @@ void CheckLoaded(const uint8_t* data, size_t size)
     }
 }
 
-void VisitScreens()
+// One screen per input, picked by the byte of the block that means
+// nothing (offset 3), so that an input always visits the same screen.
+void VisitScreen(const uint8_t* data, size_t size)
 {
-    for (GameMode mode : SCREENS) {
-        g_app->mode = mode;
-        g_driver->RunFrames(FRAMES_PER_SCREEN);
-        if (!g_driver->Running()) std::abort();
-    }
+    const size_t pick = size > offsetof(ConfigData, reserved03) ? data[offsetof(ConfigData, reserved03)] : 0;
+    g_app->mode = SCREENS[pick % std::size(SCREENS)];
+    g_driver->RunFrames(FRAMES_PER_SCREEN);
+    if (!g_driver->Running()) std::abort();
     // Nothing runs between inputs.
     g_app->mode = static_cast<GameMode>(MODE_LAST + 1);
     g_driver->RunFrames(1);
@@ -106,12 +108,17 @@ void PutSeed(const std::string& dir, const char* name, const ConfigData& config,
 void WriteSeeds(const std::string& dir)
 {
     PutSeed(dir, "defaults", g_defaults, CONFIG_DATA_SIZE);
-    // The settings bytes alone: the flag space keeps its defaults.
-    PutSeed(dir, "settings", g_defaults, offsetof(ConfigData, flag0));
+    // The settings bytes alone, one for each screen: the flag space keeps
+    // its defaults.
+    for (size_t k = 0; k < std::size(SCREENS); ++k) {
+        ConfigData settings = g_defaults;
+        settings.reserved03 = static_cast<uint8_t>(k);
+        PutSeed(dir, ("screen_" + std::to_string(k)).c_str(), settings, offsetof(ConfigData, flag0));
+    }
     ConfigData edges = g_defaults;
     std::memset(edges.Bytes(), 0xFF, offsetof(ConfigData, flag0));
     PutSeed(dir, "edges", edges, offsetof(ConfigData, flag0));
-    // Everything unlocked that the extras screens show.
+    // Everything unlocked that the extras screens and the title show.
     ConfigData unlocked = g_defaults;
     unlocked.fullScreen = 1;
     unlocked.savePage = CONFIG_SAVE_PAGES - 1;
@@ -120,7 +127,10 @@ void WriteSeeds(const std::string& dir)
     for (int i = 0; i < CONFIG_SCENE_FLAGS; ++i) unlocked.SetSceneUnlock(i, 1);
     for (int i = 0; i < CONFIG_ROUTE_FLAGS; ++i) unlocked.SetRouteClear(i, 1);
     for (int i = 0; i < CONFIG_CG_FLAGS; ++i) unlocked.SetCgUnlock(i, static_cast<uint8_t>(i % 3));
-    PutSeed(dir, "unlocked", unlocked, offsetof(ConfigData, readFlags));
+    for (size_t k = 0; k < std::size(SCREENS); ++k) {
+        unlocked.reserved03 = static_cast<uint8_t>(k);
+        PutSeed(dir, ("unlocked_" + std::to_string(k)).c_str(), unlocked, offsetof(ConfigData, readFlags));
+    }
     PutSeed(dir, "empty", g_defaults, 0);
 }
 
@@ -141,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         platform::headless::ClearMessageBoxes();
         LoadConfig();
         CheckLoaded(data, size);
-        VisitScreens();
+        VisitScreen(data, size);
     });
     return 0;
 }
