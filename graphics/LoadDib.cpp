@@ -66,12 +66,14 @@ void ConvertRow32(uint32_t* dst, const uint8_t* src, int w, const uint8_t*)
 }
 
 // One channel of a bit-field pixel: where its bits sit and how many there
-// are.  Fewer than eight bits are shifted up to the top of the byte (as the
-// default 5-5-5 layout is read), more are cut to their top eight.
+// are.  A channel of fewer than eight bits is widened by repeating its bits
+// (so that its largest value gives 255, as 5-6-5 white must be white), a
+// wider one is cut to its top eight bits.
 struct Channel {
     uint32_t mask = 0;
     int shift = 0;
     int width = 0;
+    uint8_t widened[256] = {};
 
     explicit Channel(uint32_t m) : mask(m)
     {
@@ -84,12 +86,22 @@ struct Channel {
         for (uint32_t rest = m >> shift; rest != 0; rest >>= 1) {
             ++width;
         }
+        if (width > 8) {
+            return;
+        }
+        for (uint32_t c = 0; c < (1u << width); ++c) {
+            uint32_t v = 0;
+            for (int at = 8 - width; at > -width; at -= width) {
+                v |= at >= 0 ? c << at : c >> -at;
+            }
+            widened[c] = static_cast<uint8_t>(v);
+        }
     }
 
     uint32_t Expand(uint32_t v) const
     {
         const uint32_t c = (v & mask) >> shift;
-        return width > 8 ? c >> (width - 8) : (c << (8 - width)) & 0xFF;
+        return width > 8 ? c >> (width - 8) : widened[c];
     }
 };
 

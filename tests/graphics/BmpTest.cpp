@@ -162,16 +162,16 @@ struct RawMaskCase {
 const RawMaskCase RAW_MASK_CASES[] = {
     {"FiveSixFive", 16, 40, {0xF800, 0x07E0, 0x001F, 0},
      {0xF800, 0x07E0, 0x001F, 0xFFFF, 0x0821},
-     {0x00F80000, 0x0000FC00, 0x000000F8, 0x00F8FCF8, 0x00080408}},
-    {"FiveSixFiveV5", 16, 124, {0xF800, 0x07E0, 0x001F, 0}, {0xF800, 0xFFFF}, {0x00F80000, 0x00F8FCF8}},
+     {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FFFFFF, 0x00080408}},
+    {"FiveSixFiveV5", 16, 124, {0xF800, 0x07E0, 0x001F, 0}, {0xF800, 0xFFFF}, {0x00FF0000, 0x00FFFFFF}},
     // At 16 bits an alpha mask gives no alpha.
-    {"FourFourFourFour", 16, 108, {0x0F00, 0x00F0, 0x000F, 0xF000}, {0xF12F}, {0x001020F0}},
+    {"FourFourFourFour", 16, 108, {0x0F00, 0x00F0, 0x000F, 0xF000}, {0xF12F}, {0x001122FF}},
     {"RedInTheLowByte", 32, 40, {0x000000FF, 0x0000FF00, 0x00FF0000, 0},
      {0x00332211, 0x000000FF}, {0x00112233, 0x00FF0000}},
     {"AlphaInTheLowByte", 32, 108, {0x0000FF00, 0x00FF0000, 0xFF000000, 0x000000FF},
      {0x11223344}, {0x44332211}},
     {"TenTenTenTwo", 32, 124, {0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000},
-     {0xFFFFFFFF, 0x40000000 | (0x3FCu << 20) | (0x200u << 10) | 0x004}, {0xC0FFFFFF, 0x40FF8001}},
+     {0xFFFFFFFF, 0x40000000 | (0x3FCu << 20) | (0x200u << 10) | 0x004}, {0xFFFFFFFF, 0x55FF8001}},
     // The colour masks reach the top byte, no alpha mask: no alpha.
     {"RedInTheTopByte", 32, 40, {0xFF000000, 0x00FF0000, 0x0000FF00, 0}, {0x11223344}, {0x00112233}},
 };
@@ -207,20 +207,36 @@ INSTANTIATE_TEST_SUITE_P(BitFields, BmpRawMaskTest, testing::ValuesIn(RAW_MASK_C
                          [](const testing::TestParamInfo<RawMaskCase>& info) { return std::string(info.param.name); });
 
 // Whole pictures written through masks by the fixture writer: each channel
-// keeps the top bits its mask holds (all eight when it holds more).
+// keeps the top bits its mask holds (all eight when it holds more), and
+// fewer than eight come back with their bits repeated.
+// The default 5-5-5 layout keeps its plain reading: the bits shifted up
+// with zeros below.
 struct MaskCase {
     int bits;
     uint32_t headerSize;
     std::array<uint32_t, 4> masks;
+    bool defaultLayout = false;
 };
 
-uint32_t KeptBits(uint32_t value8, uint32_t mask)
+uint32_t KeptBits(uint32_t value8, uint32_t mask, bool shifted = false)
 {
     int width = 0;
     for (uint32_t m = mask; m != 0; m >>= 1) {
         width += m & 1;
     }
-    return width >= 8 ? value8 : value8 & (0xFF << (8 - width)) & 0xFF;
+    if (width >= 8) {
+        return value8;
+    }
+    if (shifted) {
+        return value8 & (0xFF << (8 - width)) & 0xFF;
+    }
+    const uint32_t top = value8 >> (8 - width);
+    uint32_t v = 0;
+    for (int i = 0; i < 8; ++i) {
+        // Bit 7 - i of the result is bit width - 1 - (i mod width) of top.
+        v |= ((top >> (width - 1 - i % width)) & 1) << (7 - i);
+    }
+    return v;
 }
 
 class BmpMaskTest : public testing::TestWithParam<MaskCase> {};
@@ -247,8 +263,9 @@ TEST_P(BmpMaskTest, ReadsBackWhatWasWritten)
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const uint32_t p = pixels[y * w + x];
-            const uint32_t want = KeptBits(p & 0xFF, c.masks[2]) | (KeptBits((p >> 8) & 0xFF, c.masks[1]) << 8) |
-                                  (KeptBits((p >> 16) & 0xFF, c.masks[0]) << 16) |
+            const bool d = c.defaultLayout;
+            const uint32_t want = KeptBits(p & 0xFF, c.masks[2], d) | (KeptBits((p >> 8) & 0xFF, c.masks[1], d) << 8) |
+                                  (KeptBits((p >> 16) & 0xFF, c.masks[0], d) << 16) |
                                   (alphaMask != 0 ? KeptBits(p >> 24, alphaMask) << 24 : 0);
             ASSERT_EQ(Hex(dib->GetPixel(x, y)), Hex(want)) << "x " << x << " y " << y;
         }
@@ -258,7 +275,7 @@ TEST_P(BmpMaskTest, ReadsBackWhatWasWritten)
 const MaskCase MASK_CASES[] = {
     {16, 40, {0xF800, 0x07E0, 0x001F, 0}},
     {16, 108, {0x001F, 0x07E0, 0xF800, 0}},
-    {16, 124, {0x7C00, 0x03E0, 0x001F, 0x8000}},
+    {16, 124, {0x7C00, 0x03E0, 0x001F, 0x8000}, true},  // an alpha mask at 16 bits changes nothing
     {32, 40, {0x000000FF, 0x0000FF00, 0x00FF0000, 0}},
     {32, 56, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}},
     {32, 108, {0x0000FF00, 0x00FF0000, 0xFF000000, 0x000000FF}},
