@@ -37,3 +37,9 @@ inline CGameDriver& StartGame(CGameFolder& folder)
 }
 
 }  // namespace fuzz
+
+// The leak check that runs after an input reports blocks that fontconfig
+// sets up for the fonts it matches, though they are the library's own and
+// FcFini releases them at exit.  (Each fuzz target is one translation unit,
+// so this definition is made once per program.)
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }

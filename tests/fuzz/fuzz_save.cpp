@@ -1,6 +1,7 @@
 // Fuzzes the save files: reading a slot's file, its checks, and for a file
 // that passes them the whole restore (script, layers, sprites, animation
-// slots, sounds, marks, back-log, message window).  The game runs headless
+// slots, sounds, marks, back-log, message window) and a few frames of the
+// story in the saved mode.  The game runs headless
 // in a private game folder with a story script and a background picture.
 //
 // Input: a 3-byte little-endian offset, then bytes.  An offset inside the
@@ -33,7 +34,8 @@
 namespace {
 
 fuzz::CGameFolder g_folder;
-constexpr int LOOP_SE_CHANNEL = 2;  // the script's looping sound-effect channel 1
+constexpr int LOOP_SE_CHANNEL = 2;
+constexpr int FRAMES_AFTER_LOAD = 4;  // the script's looping sound-effect channel 1
 CGameDriver* g_driver = nullptr;  // the game, started once
 SaveData g_base;
 SaveData g_read;
@@ -142,6 +144,19 @@ void Restore(const std::vector<uint8_t>& file)
     if (g_scenario->ip < g_scenario->scriptBase || g_scenario->ip > g_scenario->scriptBase + g_scenario->scriptSize) {
         std::abort();
     }
+    // The story goes on in the saved mode, as it does after the load
+    // screen's fade, for a few frames.
+    g_app->mode = static_cast<GameMode>(g_read.returnMode);
+    g_driver->RunFrames(FRAMES_AFTER_LOAD);
+    if (!g_driver->Running()) std::abort();
+    g_app->mode = static_cast<GameMode>(MODE_LAST + 1);
+}
+
+// Restores the base image once before the first input: the font library
+// keeps what it sets up on first use, which is no leak of an input.
+void WarmUp()
+{
+    g_folder.Run([] { Restore(std::vector<uint8_t>(g_base.Bytes(), g_base.Bytes() + SAVE_DATA_SIZE)); });
 }
 
 void PutSeed(const std::string& dir, const char* name, uint32_t offset, const void* bytes, size_t size)
@@ -187,6 +202,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Start();
     fuzz::WriteSeedsWhenAsked(WriteSeeds);
+    WarmUp();
     return 0;
 }
 
