@@ -303,6 +303,34 @@ TEST(BmpRead, BitFieldsWithoutColourMasksReadAsTheDefault)
     EXPECT_EQ(dib->GetPixel(0, 0), 0x000000F8u);
 }
 
+TEST(BmpRead, OnlyOs2HeadersMakeCompressionThreeHuffman)
+{
+    // Huffman coding is compression 3 in a 64-byte header below 16 bits;
+    // compression 3 elsewhere is read as before.
+    const struct {
+        uint32_t headerSize;
+        int bits;
+        uint32_t compression;
+        bool refused;
+    } cases[] = {
+        {64, 1, 3, true},   {64, 4, 3, true},   {64, 8, 3, true},  {64, 1, 0, false},
+        {64, 16, 3, false}, {64, 24, 0, false}, {40, 1, 3, false}, {40, 8, 3, false},
+        {108, 4, 3, false},
+    };
+    for (const auto& c : cases) {
+        BmpWriterOptions o;
+        o.bitCount = c.bits;
+        o.headerSize = c.headerSize;
+        o.compression = c.compression;
+        const auto file = EncodeBmp(3, 2, {}, o);
+        int depth = 0;
+        CPackedDib* block = ReadBmpBytes(file.data(), file.size(), &depth);
+        EXPECT_EQ(block == nullptr, c.refused) << c.headerSize << " " << c.bits << " " << c.compression;
+        EXPECT_EQ(depth, c.bits);
+        delete block;
+    }
+}
+
 TEST(BmpRead, OneBitRowLengths)
 {
     BmpWriterOptions o;
