@@ -53,11 +53,25 @@ bool SizeInLimits(const BmpInfo& info)
 // file reaches) into dst.
 void CopyFromFile(const uint8_t* data, size_t size, uint64_t offset, size_t length, uint8_t* dst)
 {
-    if (offset >= size) {
+    // A picture without pixels has no row block to copy into, whatever
+    // bytes the file holds after its header.
+    if (length == 0 || offset >= size) {
         return;
     }
     const size_t n = std::min<uint64_t>(length, size - offset);
     std::memcpy(dst, data + offset, n);
+}
+
+// OS/2 2.x pictures use compression 3 below 16 bits for Huffman-coded
+// rows, which would be misread as raw ones.
+bool IsOs2Huffman(const BmpInfo& info)
+{
+    return info.size == BMP_OS2_HEADER_SIZE && info.compression == BMP_BITFIELDS && info.bitCount < 16;
+}
+
+uint32_t TableWord(const std::vector<uint8_t>& table, size_t index)
+{
+    return table.size() >= (index + 1) * 4 ? Read32(table.data() + index * 4) : 0;
 }
 
 }  // namespace
@@ -84,6 +98,36 @@ bool CPackedDib::IsValid() const
            pixels.size() >= RowBytes() * static_cast<size_t>(info.height);
 }
 
+BmpMasks CPackedDib::Masks() const
+{
+    const bool wide = info.bitCount == 32;
+    const BmpMasks defaults = wide ? BMP_DEFAULT_MASKS_32 : BMP_DEFAULT_MASKS_16;
+    if (info.compression != BMP_BITFIELDS || (info.bitCount != 16 && !wide)) {
+        return defaults;
+    }
+    // Only the bits of a pixel count: a 16-bit value has no upper half.
+    const uint32_t used = wide ? 0xFFFFFFFF : 0xFFFF;
+    BmpMasks masks = {TableWord(table, 0) & used, TableWord(table, 1) & used, TableWord(table, 2) & used, 0};
+    if ((masks.red | masks.green | masks.blue) == 0) {
+        return defaults;
+    }
+    if (wide) {
+        const uint32_t colour = masks.red | masks.green | masks.blue;
+        masks.alpha = alphaMask != 0 ? alphaMask : ((colour & 0xFF000000) == 0 ? 0xFF000000 : 0);
+    }
+    return masks;
+}
+
+bool CPackedDib::HasDefaultLayout() const
+{
+    if (info.bitCount != 16 && info.bitCount != 32) {
+        return true;
+    }
+    const BmpMasks m = Masks();
+    const BmpMasks d = info.bitCount == 32 ? BMP_DEFAULT_MASKS_32 : BMP_DEFAULT_MASKS_16;
+    return m.red == d.red && m.green == d.green && m.blue == d.blue && m.alpha == d.alpha;
+}
+
 CPackedDib* ReadBmpBytes(const uint8_t* data, size_t size, int* bitDepth)
 {
     if (data == nullptr || size < BMP_FILE_HEADER_SIZE + BMP_INFO_HEADER_SIZE) {
@@ -104,8 +148,8 @@ CPackedDib* ReadBmpBytes(const uint8_t* data, size_t size, int* bitDepth)
     if (!SizeInLimits(info) || !IsSupportedBmpDepth(info.bitCount)) {
         return nullptr;
     }
-    // Run-length, JPEG and PNG data would be misread as raw rows.
-    if (info.compression != BMP_RGB && info.compression != BMP_BITFIELDS) {
+    // Run-length, JPEG, PNG and Huffman data would be misread as raw rows.
+    if ((info.compression != BMP_RGB && info.compression != BMP_BITFIELDS) || IsOs2Huffman(info)) {
         return nullptr;
     }
 
@@ -139,8 +183,12 @@ CPackedDib* ReadBmpBytes(const uint8_t* data, size_t size, int* bitDepth)
                      dib->table.data());
     } else if (tableBytes != 0) {
         // The three masks sit right after the 40 header bytes in every
-        // header layout; they are kept but not used.
+        // header layout; the longer headers hold the alpha mask after them.
         CopyFromFile(data, size, BMP_FILE_HEADER_SIZE + BMP_INFO_HEADER_SIZE, tableBytes, dib->table.data());
+        const size_t alphaAt = BMP_FILE_HEADER_SIZE + BMP_INFO_HEADER_SIZE + 12;
+        if (info.size >= BMP_ALPHA_MASK_HEADER_SIZE && size >= alphaAt + 4) {
+            dib->alphaMask = Read32(data + alphaAt);
+        }
     }
     CopyFromFile(data, size, Read32(data + 10), imageBytes, dib->pixels.data());
     return dib;

@@ -3,6 +3,7 @@
 // table of malformed files that each fail without touching the picture.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <random>
 
@@ -147,6 +148,189 @@ TEST(BmpRead, SixteenBitChannelsKeepTheirTopFiveBits)
     EXPECT_EQ(dib->GetPixel(1, 0), 0x000000F8u);
 }
 
+// Raw pixel values of one row of a bit-field file, read back: the masks,
+// not the default layout, place the channels.
+struct RawMaskCase {
+    const char* name;
+    int bits;
+    uint32_t headerSize;
+    std::array<uint32_t, 4> masks;
+    std::vector<uint32_t> raw;
+    std::vector<uint32_t> expected;
+};
+
+const RawMaskCase RAW_MASK_CASES[] = {
+    {"FiveSixFive", 16, 40, {0xF800, 0x07E0, 0x001F, 0},
+     {0xF800, 0x07E0, 0x001F, 0xFFFF, 0x0821},
+     {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FFFFFF, 0x00080408}},
+    {"FiveSixFiveV5", 16, 124, {0xF800, 0x07E0, 0x001F, 0}, {0xF800, 0xFFFF}, {0x00FF0000, 0x00FFFFFF}},
+    // At 16 bits an alpha mask gives no alpha.
+    {"FourFourFourFour", 16, 108, {0x0F00, 0x00F0, 0x000F, 0xF000}, {0xF12F}, {0x001122FF}},
+    {"RedInTheLowByte", 32, 40, {0x000000FF, 0x0000FF00, 0x00FF0000, 0},
+     {0x00332211, 0x000000FF}, {0x00112233, 0x00FF0000}},
+    {"AlphaInTheLowByte", 32, 108, {0x0000FF00, 0x00FF0000, 0xFF000000, 0x000000FF},
+     {0x11223344}, {0x44332211}},
+    {"TenTenTenTwo", 32, 124, {0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000},
+     {0xFFFFFFFF, 0x40000000 | (0x3FCu << 20) | (0x200u << 10) | 0x004}, {0xFFFFFFFF, 0x55FF8001}},
+    // The colour masks reach the top byte, no alpha mask: no alpha.
+    {"RedInTheTopByte", 32, 40, {0xFF000000, 0x00FF0000, 0x0000FF00, 0}, {0x11223344}, {0x00112233}},
+};
+
+class BmpRawMaskTest : public testing::TestWithParam<RawMaskCase> {};
+
+TEST_P(BmpRawMaskTest, ChannelsComeFromTheMasks)
+{
+    const RawMaskCase& c = GetParam();
+    const int w = static_cast<int>(c.raw.size());
+    BmpWriterOptions o;
+    o.bitCount = c.bits;
+    o.compression = 3;
+    o.headerSize = c.headerSize;
+    o.masks = c.masks;
+    std::vector<uint8_t> file = EncodeBmp(w, 1, {}, o);
+    const size_t at = file[10] | (file[11] << 8);
+    for (int x = 0; x < w; ++x) {
+        for (int b = 0; b < c.bits / 8; ++b) {
+            file[at + static_cast<size_t>(x) * (c.bits / 8) + b] = static_cast<uint8_t>(c.raw[x] >> (8 * b));
+        }
+    }
+    for (Variant v : {Variant::Plain, Variant::Vector}) {
+        auto dib = MakeDib(v, 1, 1);
+        ASSERT_EQ(dib->LoadDib(ReadBmpBytes(file.data(), file.size(), nullptr)), LOADDIB_OK);
+        for (int x = 0; x < w; ++x) {
+            EXPECT_EQ(Hex(dib->GetPixel(x, 0)), Hex(c.expected[x])) << "x " << x;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BitFields, BmpRawMaskTest, testing::ValuesIn(RAW_MASK_CASES),
+                         [](const testing::TestParamInfo<RawMaskCase>& info) { return std::string(info.param.name); });
+
+// Whole pictures written through masks by the fixture writer: each channel
+// keeps the top bits its mask holds (all eight when it holds more), and
+// fewer than eight come back with their bits repeated.
+// The default 5-5-5 layout keeps its plain reading: the bits shifted up
+// with zeros below.
+struct MaskCase {
+    int bits;
+    uint32_t headerSize;
+    std::array<uint32_t, 4> masks;
+    bool defaultLayout = false;
+};
+
+uint32_t KeptBits(uint32_t value8, uint32_t mask, bool shifted = false)
+{
+    int width = 0;
+    for (uint32_t m = mask; m != 0; m >>= 1) {
+        width += m & 1;
+    }
+    if (width >= 8) {
+        return value8;
+    }
+    if (shifted) {
+        return value8 & (0xFF << (8 - width)) & 0xFF;
+    }
+    const uint32_t top = value8 >> (8 - width);
+    uint32_t v = 0;
+    for (int i = 0; i < 8; ++i) {
+        // Bit 7 - i of the result is bit width - 1 - (i mod width) of top.
+        v |= ((top >> (width - 1 - i % width)) & 1) << (7 - i);
+    }
+    return v;
+}
+
+class BmpMaskTest : public testing::TestWithParam<MaskCase> {};
+
+TEST_P(BmpMaskTest, ReadsBackWhatWasWritten)
+{
+    const MaskCase c = GetParam();
+    const int w = 7;
+    const int h = 3;
+    std::mt19937 rng(c.masks[0] ^ c.headerSize);
+    std::vector<uint32_t> pixels(w * h);
+    for (auto& p : pixels) {
+        p = static_cast<uint32_t>(rng());
+    }
+    BmpWriterOptions o;
+    o.bitCount = c.bits;
+    o.compression = 3;
+    o.headerSize = c.headerSize;
+    o.masks = c.masks;
+    const auto file = EncodeBmp(w, h, pixels, o);
+    auto dib = MakeDib(Variant::Vector, 1, 1);
+    ASSERT_EQ(dib->LoadDib(ReadBmpBytes(file.data(), file.size(), nullptr)), LOADDIB_OK);
+    const uint32_t alphaMask = c.bits == 32 && c.headerSize >= 56 ? c.masks[3] : 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = pixels[y * w + x];
+            const bool d = c.defaultLayout;
+            const uint32_t want = KeptBits(p & 0xFF, c.masks[2], d) | (KeptBits((p >> 8) & 0xFF, c.masks[1], d) << 8) |
+                                  (KeptBits((p >> 16) & 0xFF, c.masks[0], d) << 16) |
+                                  (alphaMask != 0 ? KeptBits(p >> 24, alphaMask) << 24 : 0);
+            ASSERT_EQ(Hex(dib->GetPixel(x, y)), Hex(want)) << "x " << x << " y " << y;
+        }
+    }
+}
+
+const MaskCase MASK_CASES[] = {
+    {16, 40, {0xF800, 0x07E0, 0x001F, 0}},
+    {16, 108, {0x001F, 0x07E0, 0xF800, 0}},
+    {16, 124, {0x7C00, 0x03E0, 0x001F, 0x8000}, true},  // an alpha mask at 16 bits changes nothing
+    {32, 40, {0x000000FF, 0x0000FF00, 0x00FF0000, 0}},
+    {32, 56, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}},
+    {32, 108, {0x0000FF00, 0x00FF0000, 0xFF000000, 0x000000FF}},
+    {32, 124, {0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000}},
+    {32, 124, {0x00FF0000, 0x0000FF00, 0x000000FF, 0}},
+};
+
+INSTANTIATE_TEST_SUITE_P(BitFields, BmpMaskTest, testing::ValuesIn(MASK_CASES),
+                         [](const testing::TestParamInfo<MaskCase>& info) {
+                             return "b" + std::to_string(info.param.bits) + "_hdr" +
+                                    std::to_string(info.param.headerSize) + "_" + std::to_string(info.index);
+                         });
+
+TEST(BmpRead, BitFieldsWithoutColourMasksReadAsTheDefault)
+{
+    // Compression 3 with three zero masks: the rows are taken as 5-5-5.
+    BmpWriterOptions o;
+    o.bitCount = 16;
+    o.compression = 3;
+    o.masks = std::array<uint32_t, 4>{0, 0, 0, 0};
+    auto file = EncodeBmp(1, 1, {}, o);
+    file[66] = 0x1F;
+    auto dib = MakeDib(Variant::Plain, 1, 1);
+    ASSERT_EQ(dib->LoadDib(ReadBmpBytes(file.data(), file.size(), nullptr)), LOADDIB_OK);
+    EXPECT_EQ(dib->GetPixel(0, 0), 0x000000F8u);
+}
+
+TEST(BmpRead, OnlyOs2HeadersMakeCompressionThreeHuffman)
+{
+    // Huffman coding is compression 3 in a 64-byte header below 16 bits;
+    // compression 3 elsewhere is read as before.
+    const struct {
+        uint32_t headerSize;
+        int bits;
+        uint32_t compression;
+        bool refused;
+    } cases[] = {
+        {64, 1, 3, true},   {64, 4, 3, true},   {64, 8, 3, true},  {64, 1, 0, false},
+        {64, 16, 3, false}, {64, 24, 0, false}, {40, 1, 3, false}, {40, 8, 3, false},
+        {108, 4, 3, false},
+    };
+    for (const auto& c : cases) {
+        BmpWriterOptions o;
+        o.bitCount = c.bits;
+        o.headerSize = c.headerSize;
+        o.compression = c.compression;
+        const auto file = EncodeBmp(3, 2, {}, o);
+        int depth = 0;
+        CPackedDib* block = ReadBmpBytes(file.data(), file.size(), &depth);
+        EXPECT_EQ(block == nullptr, c.refused) << c.headerSize << " " << c.bits << " " << c.compression;
+        EXPECT_EQ(depth, c.bits);
+        delete block;
+    }
+}
+
 TEST(BmpRead, OneBitRowLengths)
 {
     BmpWriterOptions o;
@@ -201,12 +385,14 @@ TEST(BmpRead, NullBlockGivesOne)
     EXPECT_EQ(dib->LoadDib(nullptr, 0), LOADDIB_NULL);
 }
 
-// Malformed files: each must fail, leave the picture as it was and not
-// crash.
+// Malformed files: each must fail and leave the picture as it was, or (a
+// picture of no pixels) load as an empty picture; none may crash.
 struct BadCase {
     const char* name;
     void (*spoil)(std::vector<uint8_t>& file, BmpWriterOptions& o);
     int expectedDepth;  // the depth recorded from the header; -1 when no header was read
+    // The file is read, as a picture without pixels, rather than refused.
+    bool loadsEmpty = false;
 };
 
 void Put32(std::vector<uint8_t>& f, size_t at, uint32_t v)
@@ -245,6 +431,17 @@ const BadCase BAD_CASES[] = {
          f[29] = 0xFF;
      },
      65535},
+    // An OS/2 2.x header with compression 3 below 16 bits: Huffman-coded rows.
+    {"Os2Huffman1",
+     [](std::vector<uint8_t>& f, BmpWriterOptions&) {
+         Put32(f, 14, 64);
+         f[28] = 1;
+         Put32(f, 30, 3);
+     },
+     1},
+    // No pixels, but bytes after the header where the rows would be.
+    {"ZeroHeightTrailingBytes", [](std::vector<uint8_t>& f, BmpWriterOptions&) { Put32(f, 22, 0); }, 24, true},
+    {"ZeroWidth", [](std::vector<uint8_t>& f, BmpWriterOptions&) { Put32(f, 18, 0); }, 24, true},
 };
 
 class BmpBadTest : public testing::TestWithParam<BadCase> {};
@@ -256,8 +453,18 @@ TEST_P(BmpBadTest, FailsAndLeavesThePicture)
     std::vector<uint8_t> file = EncodeBmp(4, 3, std::vector<uint32_t>(12, 0x808080), o);
     c.spoil(file, o);
     int depth = -1;
-    EXPECT_EQ(ReadBmpBytes(file.data(), file.size(), &depth), nullptr);
+    CPackedDib* read = ReadBmpBytes(file.data(), file.size(), &depth);
     EXPECT_EQ(depth, c.expectedDepth);
+    if (c.loadsEmpty) {
+        ASSERT_NE(read, nullptr);
+        auto dib = MakeDib(Variant::Plain, 2, 2, 0x11223344);
+        EXPECT_EQ(dib->LoadDib(read, 0), LOADDIB_OK);
+        EXPECT_EQ(dib->GetWidth(), 0);
+        EXPECT_EQ(dib->GetHeight(), 0);
+        return;
+    }
+    EXPECT_EQ(read, nullptr);
+    delete read;
 
     // A packed picture with the same header fails in the converter too.
     // (Only where the header was read and its depth or size is what is wrong.)
