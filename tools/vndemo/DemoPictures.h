@@ -4,7 +4,11 @@
 // backgrounds and its character.
 #pragma once
 
+#include <string>
+
 #include "tools/vndemo/DemoFolder.h"
+
+class CCanvas;
 
 // The interface pictures of "patch2".
 bool WriteInterfacePictures(CDemoFolder& folder);
@@ -13,3 +17,6 @@ bool WriteInterfacePictures(CDemoFolder& folder);
 bool WriteStagePictures(CDemoFolder& folder);
 // The character of "chara".
 bool WriteCharacterPictures(CDemoFolder& folder);
+// Paints the event picture of "bmp" with this name ("e001a.bmp") on an
+// 800x600 canvas; false for a name the demo has no picture for.
+bool PaintEventPicture(const std::string& name, CCanvas& canvas);
