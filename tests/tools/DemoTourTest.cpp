@@ -55,6 +55,7 @@ constexpr Point SETTINGS_BUTTON = {566, 583};
 constexpr Point FIRST_SLOT = {157, 139};
 constexpr Point SLOT_YES = {547, 523};
 constexpr Point SETTINGS_OK = {590, 571};
+constexpr Point MENU_SETTINGS = {729, 330};
 constexpr Point MENU_END = {769, 366};
 constexpr Point END_TO_TITLE = {401, 279};
 constexpr Point ANSWER_YES = {345, 331};
@@ -101,8 +102,11 @@ protected:
         driver.Shutdown();
     }
 
+    // A picture of the screen, a few frames on so that the last drawing
+    // has been painted.
     void Shot(const std::string& name)
     {
+        driver.RunFor(100);
         WritePng(std::string(VN_BINARY_DIR) + "/demo-tour-" + name + ".png", driver.PresentedFrame().data(), 800, 600,
                  800);
     }
@@ -231,6 +235,9 @@ void DemoTourTest::TheEnd()
 
     ASSERT_TRUE(ReadUntil([] { return g_systemMenu && g_systemMenu->state == CSystemMenu::STATE_INPUT; }));
     Shot("system-menu");
+    driver.MoveMouse(MENU_SETTINGS.x, MENU_SETTINGS.y);
+    driver.RunFor(300);
+    Shot("system-menu-hover");
     Click(MENU_END);
     ASSERT_TRUE(Until([] { return g_systemMenu && g_systemMenu->state == CSystemMenu::STATE_END_INPUT; }));
     Shot("system-menu-end");

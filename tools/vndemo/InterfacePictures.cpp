@@ -204,14 +204,52 @@ void PaintButtonStrip(CCanvas& c)
     }
 }
 
-// The vertical window's buttons, one column down the right edge.
+// The vertical window's buttons, one column down the right edge: each
+// button's cell in the strip (x, y, w, h) and the screen place of its
+// top-left corner.  The page picture carries their normal looks at those
+// places; the strip holds the highlighted looks in its first 26 columns
+// and, 25 wide from x 26, the lit skip and auto buttons.
+struct VerticalButton {
+    int cellX, cellY, w, h;
+    int x, y;
+    const char* label;
+};
+constexpr VerticalButton VERTICAL_BUTTONS[9] = {
+    {2, 0, 20, 40, 768, 166, "跳过"},   {2, 41, 20, 46, 768, 207, "自动"},  {2, 90, 20, 45, 768, 256, "存档"},
+    {2, 137, 20, 43, 768, 303, "读档"}, {2, 184, 20, 56, 768, 350, "设置"}, {2, 242, 20, 72, 768, 408, "回想"},
+    {2, 316, 20, 34, 768, 482, "退出"}, {0, 353, 26, 34, 766, 519, "音"},   {0, 387, 26, 42, 766, 553, "隐"},
+};
+constexpr int VERTICAL_LABEL_SIZE = 14;
+
+// A button's label, one character under the other, centred in the box.
+void VerticalLabel(CCanvas& c, int x, int y, int w, int h, const char* label, uint32_t ink)
+{
+    const std::string text = label;
+    const int count = static_cast<int>(text.size() / 3);  // UTF-8: three bytes a character
+    int top = y + (h - count * (VERTICAL_LABEL_SIZE + 1)) / 2;
+    for (int k = 0; k < count; ++k, top += VERTICAL_LABEL_SIZE + 1)
+        c.Text(x + (w - VERTICAL_LABEL_SIZE) / 2, top, text.substr(3 * k, 3), VERTICAL_LABEL_SIZE, ink, DARK_OUTLINE);
+}
+
 void PaintVerticalStrip(CCanvas& c)
 {
-    const int cells[9][2] = {{0, 40}, {41, 46}, {90, 45}, {137, 43}, {184, 56}, {242, 72}, {316, 34}, {353, 34}, {387, 42}};
-    const char* labels[9] = {"跳", "自", "存", "读", "设", "回", "退", "音", "隐"};
-    for (int i = 0; i < 9; ++i) {
-        c.Panel(1, cells[i][0], 24, cells[i][1] - 1, 6, 0x80182244u, 0xC0B8A060u);
-        c.CentredText(1, cells[i][0], 24, cells[i][1] - 1, labels[i], 14, 0xD8E0F0);
+    for (const VerticalButton& b : VERTICAL_BUTTONS) {
+        c.Panel(b.cellX, b.cellY, b.w, b.h - 1, 6, 0xB0E8C870u, 0xF0FFF0C0u);
+        VerticalLabel(c, b.cellX, b.cellY, b.w, b.h - 1, b.label, 0xFFFFFF);
+        c.Panel(26, b.cellY, 25, b.h - 1, 6, 0xE0C89040u, 0xF0FFF0C0u);
+        VerticalLabel(c, 26, b.cellY, 25, b.h - 1, b.label, 0xFFE8A0);
+    }
+}
+
+// The vertical page: a veil over the whole scene (its level is the
+// window's opacity) and the button column at the right edge.
+void PaintVerticalPage(CCanvas& c)
+{
+    c.Fill(0xA0101830u);
+    c.FillRect(762, 160, 34, 440, 0xE0101830u);
+    for (const VerticalButton& b : VERTICAL_BUTTONS) {
+        c.Panel(b.x, b.y, b.w, b.h - 1, 6, 0xF0182244u, 0xF0B8A060u);
+        VerticalLabel(c, b.x, b.y, b.w, b.h - 1, b.label, 0xC8D0E8);
     }
 }
 
@@ -376,7 +414,7 @@ void PaintSystemMenuPanel(CCanvas& c)
     c.Panel(0, 0, 276, 270, 16, 0xA0182244u, PANEL_BORDER);
     c.Text(40, 150, "SYSTEM  MENU", 18, 0xB8A060);
     c.FillRect(40, 176, 196, 1, 0x80B8A060u);
-    c.Text(40, 190, "右键返回故事", 16, DIM);
+    c.Text(40, 190, "星夜回廊", 16, DIM);
 }
 
 // The label cell of each row is drawn at x 630; each label sits inside its
@@ -404,18 +442,23 @@ void PaintSystemMenuItems(CCanvas& c)
         c.HorizontalGradient(0, y + 6, 190, 26, 0x00E8C870u, 0xB0E8C870u);
         // The label, right-aligned in its rectangle.
         c.Text(190 + right - width - 2, y + 10, label.text, SYSTEM_MENU_LABEL_SIZE, PALE, DARK_OUTLINE);
-        // The glow, added over the label's rectangle: full across it, fading
-        // toward the bar on the left and toward the row's edges.
+        // The glow, added over the label's cell: it carries the bar on to
+        // the label and lights the label's rectangle most, fading toward
+        // the row's edges.
         for (int gy = 0; gy < 38; ++gy) {
-            const double vertical = std::max(0.0, 1.0 - std::abs(gy - 19) / 15.0);
+            const double vertical = std::max(0.0, 1.0 - std::abs(gy - 19) / 14.0);
             for (int gx = 0; gx < 159; ++gx) {
-                const double across = gx >= left - 6 ? 1.0 : std::max(0.0, static_cast<double>(gx) / (left - 6));
-                const uint32_t alpha = static_cast<uint32_t>(150 * vertical * across);
-                c.SetPixel(350 + gx, y + gy, alpha << 24 | 0x806840u);
+                const double across = gx >= left - 4 ? 1.0 : 0.55;
+                const uint32_t alpha = static_cast<uint32_t>(220 * std::sqrt(vertical) * across);
+                c.SetPixel(350 + gx, y + gy, alpha << 24 | 0xB89040u);
             }
         }
     }
-    c.FillRect(150, 224, 360, 4, 0xFFE8C870u);
+    // The separator line: drawn from x 440, 200 pixels long once it has
+    // slid in; it fades out toward the labels.
+    c.HorizontalGradient(150, 225, 200, 1, 0x40E8C870u, 0xE0E8C870u);
+    c.HorizontalGradient(350, 225, 160, 1, 0xE0E8C870u, 0x00E8C870u);
+    c.HorizontalGradient(150, 226, 200, 1, 0x20604820u, 0x80604820u);
 }
 
 // ---- save and load screens ----
@@ -433,7 +476,7 @@ constexpr int INFO_H = 113;
 // the back button and the information area, opaque.
 void PaintSaveBase(CCanvas& c, const char* caption)
 {
-    c.Fill(0xE4101830u);
+    c.Fill(0xEC101830u);
     c.FillRect(0, 52, W, 2, GOLD);
     c.Text(28, 14, caption, 28, 0xF8F0D0, DARK_OUTLINE);
     for (int k = 0; k < 24; ++k) {
@@ -506,7 +549,7 @@ constexpr ConfigRadio CONFIG_RADIOS[] = {
 
 void PaintConfigBase(CCanvas& c)
 {
-    c.Fill(0xC0101830u);
+    c.Fill(0xE8101830u);
     c.FillRect(0, 52, W, 2, GOLD);
     c.Text(28, 14, "环境设置", 28, 0xF8F0D0, DARK_OUTLINE);
     for (const ConfigSlider& s : CONFIG_SLIDERS) {
@@ -814,8 +857,8 @@ void PaintThumbnails(CCanvas& c, int cw, int ch, int perRow, int count, std::str
 // gallery's pages show the first variant of each of their twelve rows; the
 // scene replay's cells show the event picture of each replayed scene.
 std::string SaveThumbName(int i) { return g_thumbCgNames[i]; }
-std::string GalleryPage1Name(int i) { return std::string(g_eventCgNames[i][0]) + ".bmp"; }
-std::string GalleryPage2Name(int i) { return std::string(g_eventCgNames[12 + i][0]) + ".bmp"; }
+std::string GalleryPage1Name(int i) { return g_eventCgNames[i][0]; }
+std::string GalleryPage2Name(int i) { return g_eventCgNames[12 + i][0]; }
 constexpr const char* SCENE_PICTURES[3] = {"e001a.bmp", "e002a.bmp", "e003a.bmp"};
 std::string SceneName(int i) { return i < 3 ? SCENE_PICTURES[i] : ""; }
 
@@ -870,8 +913,8 @@ const Picture PICTURES[] = {
     {"window_w.bmp", WINDOW_W, WINDOW_H, 32, PaintWindowFrame},
     {"window_m.bmp", 440, 72, 32, PaintButtonStrip},
     {"window_p.bmp", 440, 72, 32, PaintButtonStrip},
-    {"window_p3.bmp", 26, 430, 32, PaintVerticalStrip},
-    {"window3.bmp", W, H, 32, [](CCanvas& c) { c.Fill(0x80101830u); }},
+    {"window_p3.bmp", 51, 430, 32, PaintVerticalStrip},
+    {"window3.bmp", W, H, 32, PaintVerticalPage},
     {"window3_w.bmp", W, H, 32, [](CCanvas& c) { c.FrameRect(8, 8, W - 16, H - 16, 0xC0D8C080u, 2); }},
     {"click_wait.bmp", 276, 44, 32, PaintClickWait},
     {"click_wait01.bmp", 276, 44, 32, PaintClickWait},
