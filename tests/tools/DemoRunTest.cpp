@@ -2,20 +2,17 @@
 // it through vnrun.  The tour of every screen is DemoTourTest.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "tests/tools/support/DemoGame.h"
 
 namespace {
 
-const std::string VNDEMO = std::string(VN_BINARY_DIR) + "/bin/vndemo";
 const std::string VNRUN = std::string(VN_BINARY_DIR) + "/bin/vnrun";
-const std::string STORY = std::string(VN_SOURCE_DIR) + "/demo/start.vns";
 
 constexpr int NEW_GAME_X = 172;  // the middle of the New game item
 constexpr int NEW_GAME_Y = 423;
@@ -39,13 +36,8 @@ class DemoRunTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        dir = new std::filesystem::path(std::filesystem::temp_directory_path() /
-                                        ("vn-demo-run-" + std::to_string(::getpid())));
-        std::filesystem::remove_all(*dir);
-        ASSERT_TRUE(std::filesystem::exists(VNDEMO)) << "build the vndemo target first";
-        int status = 0;
-        RunCommand(VNDEMO + " " + dir->string() + " " + STORY, &status);
-        ASSERT_EQ(status, 0);
+        dir = new std::filesystem::path(WriteDemoGame("vn-demo-run"));
+        ASSERT_FALSE(dir->empty()) << "vndemo is not built or failed";
     }
     static void TearDownTestSuite()
     {
@@ -59,7 +51,8 @@ std::filesystem::path* DemoRunTest::dir = nullptr;
 
 TEST_F(DemoRunTest, WritesTheGameFolder)
 {
-    for (const char* file : {"patch1/start.s", "patch2.dat", "bmp.dat", "se.dat", "chara/ch01.bmp", "bgm/bgm01.ogg",
+    for (const char* file : {"patch1/start.s", "patch1/0100h.s", "patch1/a0201h.s", "patch1/a0202h.s",
+                             "patch1/ending.s", "patch2.dat", "bmp.dat", "se.dat", "chara/ch01.bmp", "bgm/bgm01.ogg",
                              "bgm/bgm04.ogg", "bgm/bgm08.ogg", "voice/sys_title.ogg"})
         EXPECT_TRUE(std::filesystem::exists(*dir / file)) << file;
 }

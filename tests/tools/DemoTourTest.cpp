@@ -8,10 +8,6 @@
 // screen is written to the build folder (demo-tour-*.png) for a look.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -33,13 +29,11 @@
 #include "screens/TitleMenu.h"
 #include "sound/Channels.h"
 #include "sound/OggSound.h"
+#include "tests/tools/support/DemoGame.h"
 #include "tools/fixtures/PngWriter.h"
 #include "tools/harness/GameDriver.h"
 
 namespace {
-
-const std::string VNDEMO = std::string(VN_BINARY_DIR) + "/bin/vndemo";
-const std::string STORY = std::string(VN_SOURCE_DIR) + "/demo/start.vns";
 
 struct Point {
     int x, y;
@@ -83,12 +77,8 @@ class DemoTourTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        dir = new std::filesystem::path(std::filesystem::temp_directory_path() /
-                                        ("vn-demo-tour-" + std::to_string(::getpid())));
-        std::filesystem::remove_all(*dir);
-        ASSERT_TRUE(std::filesystem::exists(VNDEMO)) << "build the vndemo target first";
-        const std::string command = VNDEMO + " " + dir->string() + " " + STORY + " > /dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0);
+        dir = new std::filesystem::path(WriteDemoGame("vn-demo-tour"));
+        ASSERT_FALSE(dir->empty()) << "vndemo is not built or failed";
     }
     static void TearDownTestSuite()
     {
