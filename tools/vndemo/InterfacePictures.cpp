@@ -663,7 +663,7 @@ int TrackY(int i) { return 70 * (i % 4) + 148; }
 void TrackCell(CCanvas& c, int x, int y, int i, uint32_t band, uint32_t ink)
 {
     if (band >> 24) c.HorizontalGradient(x, y + 4, 330, 48, band, band & 0x00FFFFFFu);
-    char number[8];
+    char number[16];
     std::snprintf(number, sizeof number, "%02d", i + 1);
     c.Text(x + 18, y + 18, number, TRACK_LABEL_SIZE, ink, DARK_OUTLINE);
     c.Text(x + 64, y + 18, TRACK_TITLES[i], TRACK_LABEL_SIZE, ink, DARK_OUTLINE);
@@ -799,6 +799,14 @@ void PaintEyecatchSheet(CCanvas& c, int number)
     c.Text(260, 41, "流星之夜", 20, PALE);
     c.Panel(249, 66, 222, 172, 14, 0xE0141C3Cu, PANEL_BORDER);
     c.CentredText(249, 66, 222, 172, "待续", 36, PALE, DARK_OUTLINE);
+}
+
+// The eye-catch's card: the 370 x 216 cell at the sheet's top-left slides
+// in along the bottom of the page.
+void PaintEyecatchCard(CCanvas& c)
+{
+    c.Panel(0, 0, 370, 216, 20, PANEL_FILL, PANEL_BORDER);
+    c.CentredText(0, 0, 370, 216, "星夜回廊", 40, PALE);
 }
 
 void PaintCharacterSelectSheet(CCanvas& c)
@@ -961,7 +969,7 @@ const Picture PICTURES[] = {
     {"charsel_base.bmp", W, H, 24, [](CCanvas& c) { PaintScreenBase(c, "选择人物", 0xFF101828u, 0xFF283848u); }},
     {"charsel_p.bmp", 740, 999, 32, PaintCharacterSelectSheet},
     {"eye_base.bmp", W, H, 24, [](CCanvas& c) { PaintAnnouncement(c, "", 0xFFFFFFFFu, 0xFFE0E8F8u); }},
-    {"eye_p.bmp", 400, 220, 32, [](CCanvas& c) { c.Panel(0, 0, 390, 216, 20, PANEL_FILL, PANEL_BORDER); c.CentredText(0, 0, 390, 216, "星夜回廊", 40, PALE); }},
+    {"eye_p.bmp", 400, 220, 32, PaintEyecatchCard},
     {"EYE_P01.bmp", 800, 540, 32, [](CCanvas& c) { PaintEyecatchSheet(c, 1); }},
     {"EYE_P02.bmp", 800, 540, 32, [](CCanvas& c) { PaintEyecatchSheet(c, 2); }},
     {"EYE_P03.bmp", 800, 540, 32, [](CCanvas& c) { PaintEyecatchSheet(c, 3); }},
