@@ -301,4 +301,28 @@ TEST_F(DemoTourTest, WalksEveryScreenOfTheDemo)
     Extras();
 }
 
+// The system menu that the story opens at its end, closed with a right
+// click, hands back to the story, whose last instruction leads to the
+// title.  Off until the system menu returns to the story that opened it
+// (it goes back to the mode last stored for a system screen; none was
+// stored here, so it goes to the opening).
+TEST_F(DemoTourTest, DISABLED_SystemMenuClosedByARightClickGoesBackToTheStory)
+{
+    ASSERT_TRUE(driver.Start(dir->string()));
+    driver.HoldCtrl(true);
+    ASSERT_TRUE(Until([] { return Mode() == MODE_TITLE; }));
+    driver.HoldCtrl(false);
+    g_scenario->LoadScript("ending.s");
+    g_app->mode = MODE_SCRIPT;
+    ASSERT_TRUE(ReadUntil([] { return Mode() == MODE_STAFF_ROLL; }));
+    driver.RunFor(3000);
+    Click(READ_ON);
+    ASSERT_TRUE(ReadUntil([] { return g_systemMenu && g_systemMenu->state == CSystemMenu::STATE_INPUT; }));
+    modes.clear();
+    driver.RightClick(READ_ON.x, READ_ON.y);
+    ASSERT_TRUE(ReadUntil([] { return Mode() == MODE_TITLE || Mode() == MODE_OPENING; }));
+    EXPECT_EQ(Mode(), MODE_TITLE);
+    EXPECT_TRUE(modes.count(MODE_SCRIPT)) << "the story did not go on";
+}
+
 }  // namespace
