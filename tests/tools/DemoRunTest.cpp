@@ -1,16 +1,12 @@
-// The demo game from start to end: vndemo writes it into a temporary
-// folder, then the game runs it headless with Ctrl held through the
-// opening, a click on New game and clicks through the story, and comes
-// back to the title.  Pictures of the way are written to the build folder
-// (demo-run-*.png) for a look.
+// The demo game as vndemo writes it into a temporary folder: a save and a
+// load at a character's line, and a run of it through vnrun.  The tour of
+// every screen is DemoTourTest.
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <string>
+#include <vector>
 
 #include "app/App.h"
 #include "scenario/Scenario.h"
@@ -21,30 +17,23 @@
 #include "screens/TitleMenu.h"
 #include "sound/Channels.h"
 #include "support/RunCommand.h"
+#include "tests/tools/support/DemoGame.h"
 #include "tools/fixtures/PngWriter.h"
 #include "tools/harness/GameDriver.h"
 
 namespace {
 
-const std::string VNDEMO = std::string(VN_BINARY_DIR) + "/bin/vndemo";
 const std::string VNRUN = std::string(VN_BINARY_DIR) + "/bin/vnrun";
-const std::string STORY = std::string(VN_SOURCE_DIR) + "/demo/start.vns";
 
 constexpr int NEW_GAME_X = 172;  // the middle of the New game item
 constexpr int NEW_GAME_Y = 423;
-
 
 class DemoRunTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        dir = new std::filesystem::path(std::filesystem::temp_directory_path() /
-                                        ("vn-demo-run-" + std::to_string(::getpid())));
-        std::filesystem::remove_all(*dir);
-        ASSERT_TRUE(std::filesystem::exists(VNDEMO)) << "build the vndemo target first";
-        int status = 0;
-        RunCommand(VNDEMO + " " + dir->string() + " " + STORY, &status);
-        ASSERT_EQ(status, 0);
+        dir = new std::filesystem::path(WriteDemoGame("vn-demo-run"));
+        ASSERT_FALSE(dir->empty()) << "vndemo is not built or failed";
     }
     static void TearDownTestSuite()
     {
@@ -58,55 +47,10 @@ std::filesystem::path* DemoRunTest::dir = nullptr;
 
 TEST_F(DemoRunTest, WritesTheGameFolder)
 {
-    for (const char* file : {"patch1/start.s", "patch2.dat", "bmp.dat", "se.dat", "chara/ch01.bmp", "bgm/bgm01.ogg",
+    for (const char* file : {"patch1/start.s", "patch1/0100h.s", "patch1/a0201h.s", "patch1/a0202h.s",
+                             "patch1/ending.s", "patch2.dat", "bmp.dat", "se.dat", "chara/ch01.bmp", "bgm/bgm01.ogg",
                              "bgm/bgm04.ogg", "bgm/bgm08.ogg", "voice/sys_title.ogg"})
         EXPECT_TRUE(std::filesystem::exists(*dir / file)) << file;
-}
-
-// The story runs to its end through the game's own loop; it shows its
-// texts with a speaker, a choice, and ends back on the title.
-TEST_F(DemoRunTest, PlaysTheStoryToItsEndAndBackToTheTitle)
-{
-    CGameDriver driver;
-    ASSERT_TRUE(driver.Start(dir->string()));
-    driver.HoldCtrl(true);
-    ASSERT_TRUE(driver.RunUntilMode(MODE_TITLE, 100));
-    driver.HoldCtrl(false);
-    for (int i = 0; i < 400 && (g_titleMenu == nullptr || g_titleMenu->state != CTitleMenu::STATE_INPUT); ++i)
-        driver.RunFrames(1);
-    ASSERT_NE(g_titleMenu, nullptr);
-    WritePng(std::string(VN_BINARY_DIR) + "/demo-run-title.png", driver.PresentedFrame().data(), 800, 600, 800);
-
-    driver.Click(NEW_GAME_X, NEW_GAME_Y);
-    ASSERT_TRUE(driver.RunUntilMode(MODE_SCRIPT, 2000));
-    std::set<int> modes;
-    int texts = 0, shots = 0;
-    bool spoke = false;
-    for (int frame = 0; frame < 200000 && driver.Mode() != MODE_TITLE && driver.Running(); ++frame) {
-        const int mode = driver.Mode();
-        modes.insert(mode);
-        if (mode == MODE_MESSAGE || mode == MODE_CHOICE) {
-            // Let the text or the menu settle, keep a picture, then click.
-            driver.RunFor(1500);
-            if (driver.Mode() != mode) continue;
-            if (mode == MODE_MESSAGE) ++texts;
-            if (g_scenario->speakerName != nullptr) spoke = true;
-            if (shots < 12)
-                WritePng(std::string(VN_BINARY_DIR) + "/demo-run-" + std::to_string(shots++) + ".png",
-                         driver.PresentedFrame().data(), 800, 600, 800);
-            driver.Click(400, mode == MODE_CHOICE ? 170 : 300);  // the first choice
-            driver.RunFor(100);
-            continue;
-        }
-        driver.RunFrames(1);
-    }
-    EXPECT_EQ(driver.Mode(), MODE_TITLE);
-    EXPECT_TRUE(modes.count(MODE_TRANSITION));
-    EXPECT_TRUE(modes.count(MODE_CHOICE));
-    EXPECT_GE(texts, 7);
-    EXPECT_TRUE(spoke);
-    for (const auto& box : driver.MessageBoxes()) ADD_FAILURE() << box.caption << ": " << box.text;
-    driver.Shutdown();
 }
 
 // A game saved at a character's line, the program quit and started again
@@ -269,27 +213,29 @@ TEST_P(DemoSaveLoadTest, ALoadedGameShowsTheFrameItWasSavedAt)
 // The heroine's first line (placed 90 pixels down), and her line on the
 // bridge, where the wind loops.
 INSTANTIATE_TEST_SUITE_P(Points, DemoSaveLoadTest,
-                         ::testing::Values(SavePoint{"first_line", 4, 170, "bgm02.ogg", false},
+                         ::testing::Values(SavePoint{"first_line", 6, 170, "bgm02.ogg", false},
                                            SavePoint{"bridge", 9, 280, "bgm02.ogg", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The same run from the command line with vnrun and a timed input script.
-TEST_F(DemoRunTest, VnrunReachesTheTitleAgain)
+// The demo from the command line with vnrun and a timed input script:
+// through the opening and the title into the story, which waits on a text
+// when the input stops; no message box comes up.
+TEST_F(DemoRunTest, VnrunPlaysIntoTheStory)
 {
     if (!std::filesystem::exists(VNRUN)) GTEST_SKIP() << "vnrun is not built";
     const std::filesystem::path input = *dir / "input.txt";
     {
         std::ofstream out(input);
         out << "0 ctrl on\n1500 ctrl off\n3000 click " << NEW_GAME_X << " " << NEW_GAME_Y << "\n";
-        for (int t = 8000; t <= 60000; t += 1500) out << t << " click 400 300\n";
+        for (int t = 8000; t <= 20000; t += 1500) out << t << " click 400 300\n";
     }
     const std::string shot = std::string(VN_BINARY_DIR) + "/demo-run-vnrun.png";
     int status = 0;
     const std::string out = RunCommand(VNRUN + " --dir " + dir->string() + " --input " + input.string() +
-                                    " --until 70000 --shot 20700:" + shot,
+                                    " --until 30000 --shot 20700:" + shot,
                                 &status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(out, "mode 1\n");
+    EXPECT_EQ(out, "mode 3\n");
     EXPECT_TRUE(std::filesystem::exists(shot));
 }
 

@@ -187,6 +187,28 @@ void CCanvas::Paste(const CCanvas& src, int sx, int sy, int w, int h, int dx, in
         for (int x = 0; x < w; ++x) SetPixel(dx + x, dy + y, src.Pixel(sx + x, sy + y));
 }
 
+void CCanvas::Lay(const CCanvas& src, int dx, int dy)
+{
+    for (int y = 0; y < src.height; ++y)
+        for (int x = 0; x < src.width; ++x) SetPixel(dx + x, dy + y, Over(Pixel(dx + x, dy + y), src.Pixel(x, y)));
+}
+
+void CCanvas::Shrink(const CCanvas& src, int dx, int dy, int w, int h)
+{
+    for (int y = 0; y < h; ++y) {
+        const int y0 = y * src.height / h, y1 = std::max((y + 1) * src.height / h, y0 + 1);
+        for (int x = 0; x < w; ++x) {
+            const int x0 = x * src.width / w, x1 = std::max((x + 1) * src.width / w, x0 + 1);
+            uint32_t sum[3] = {0, 0, 0};
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx)
+                    for (int k = 0; k < 3; ++k) sum[k] += (src.Pixel(sx, sy) >> (8 * k)) & 0xFF;
+            const uint32_t n = static_cast<uint32_t>((y1 - y0) * (x1 - x0));
+            SetPixel(dx + x, dy + y, 0xFF000000u | (sum[2] / n) << 16 | (sum[1] / n) << 8 | sum[0] / n);
+        }
+    }
+}
+
 std::vector<uint32_t> CCanvas::Pixels() const
 {
     std::vector<uint32_t> out(static_cast<size_t>(width) * height);

@@ -50,6 +50,12 @@ public:
 
     // Copies a rectangle of another canvas here (all four bytes).
     void Paste(const CCanvas& src, int sx, int sy, int w, int h, int dx, int dy);
+    // Lays the whole of another canvas here by its alpha, its top-left at
+    // (dx, dy).
+    void Lay(const CCanvas& src, int dx, int dy);
+    // The whole of another canvas shrunk into the rectangle, each pixel the
+    // mean of the source pixels it covers, opaque.
+    void Shrink(const CCanvas& src, int dx, int dy, int w, int h);
 
     std::vector<uint32_t> Pixels() const;
     // The picture as a BMP file: 32 bits keep the alpha, 24 bits drop it.

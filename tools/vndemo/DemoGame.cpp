@@ -22,19 +22,36 @@ bool ReadText(const std::string& path, std::string* text)
     return true;
 }
 
+bool WriteScript(CDemoFolder& folder, const std::string& source, const std::string& name, std::string* error)
+{
+    std::string text;
+    if (!ReadText(source, &text)) {
+        *error = "cannot read " + source;
+        return false;
+    }
+    const vnasm::AssembleResult result = vnasm::Assemble(text);
+    if (!result.ok) {
+        *error = source + ": " + result.error;
+        return false;
+    }
+    return folder.Put("patch1", name, vnasm::Invert(result.bytes));
+}
+
+// The story's source becomes "start.s"; every other source beside it
+// ("0100h.vns" ...) becomes the script of its own name ("0100h.s"): the
+// scenes that the story continues in and the scene replay plays.
 bool WriteStory(CDemoFolder& folder, const std::string& storySource, std::string* error)
 {
-    std::string source;
-    if (!ReadText(storySource, &source)) {
-        *error = "cannot read " + storySource;
-        return false;
+    if (!WriteScript(folder, storySource, "start.s", error)) return false;
+    namespace fs = std::filesystem;
+    std::error_code fsError;
+    const fs::path story = fs::absolute(storySource, fsError);
+    for (const fs::directory_entry& entry : fs::directory_iterator(story.parent_path(), fsError)) {
+        const fs::path& path = entry.path();
+        if (path.extension() != ".vns" || fs::equivalent(path, story, fsError)) continue;
+        if (!WriteScript(folder, path.string(), path.stem().string() + ".s", error)) return false;
     }
-    const vnasm::AssembleResult result = vnasm::Assemble(source);
-    if (!result.ok) {
-        *error = storySource + ": " + result.error;
-        return false;
-    }
-    return folder.Put("patch1", "start.s", vnasm::Invert(result.bytes));
+    return true;
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "scenario/EventCgNames.h"
+#include "screens/SaveSlots.h"
 #include "tools/vndemo/Canvas.h"
 #include "tools/vndemo/DemoPictures.h"
 
@@ -135,19 +137,35 @@ void PaintTitleSheet(CCanvas& c)
 
 constexpr int WINDOW_W = 758;
 constexpr int WINDOW_H = 163;
+// The window picture lies at (21, 437) of the screen.  Its text lines run
+// from (84, 36) of the picture, 32 pixels apart, three of them (outlines
+// from y 34 to 126); the speaker's name is drawn at y 8 about x 72 (from
+// x 36 for three characters); the button strip covers y 133 to 157 from
+// x 327; the click-wait star lies at (709, 87).
+constexpr int WINDOW_BODY_TOP = 24;  // the panel, with 10 pixels above the first line's outline
+constexpr int PLATE_X = 16;
+constexpr int PLATE_W = 112;
+constexpr int PLATE_H = 34;  // down to the first line's outline
+constexpr int STRIP_RULE_Y = 129;
 
 void PaintWindow(CCanvas& c)
 {
-    c.Panel(0, 40, WINDOW_W, WINDOW_H - 40, 14, 0xE0141C3Cu, 0xFF8090C0u);
-    c.Panel(18, 4, 150, 34, 10, 0xF0202C5Cu, 0xFFC8B070u);  // the speaker's plate
-    c.FillRect(24, 130, WINDOW_W - 48, 1, 0x80A0B0D8u);     // above the button strip
+    c.Panel(0, WINDOW_BODY_TOP, WINDOW_W, WINDOW_H - WINDOW_BODY_TOP, 14, 0xE0141C3Cu, 0xFF8090C0u);
+    // The speaker's plate: a tab standing on the panel's top edge, left of
+    // where the first line begins.
+    c.Panel(PLATE_X, 0, PLATE_W, PLATE_H, 10, 0xF0202C5Cu, 0xFFC8B070u);
+    c.FillRect(PLATE_X + 1, WINDOW_BODY_TOP, PLATE_W - 2, PLATE_H - WINDOW_BODY_TOP - 1, 0xF0202C5Cu);
+    c.FillRect(24, STRIP_RULE_Y, WINDOW_W - 48, 1, 0x80A0B0D8u);  // above the button strip
 }
 
+// The frame is drawn over the text: only the panel's edge and corners.
 void PaintWindowFrame(CCanvas& c)
 {
-    c.FrameRect(4, 44, WINDOW_W - 8, WINDOW_H - 48, 0xA0D8C080u);
-    const int corners[4][2] = {{4, 44}, {WINDOW_W - 12, 44}, {4, WINDOW_H - 12}, {WINDOW_W - 12, WINDOW_H - 12}};
+    const int top = WINDOW_BODY_TOP + 4;
+    c.FrameRect(4, top, WINDOW_W - 8, WINDOW_H - top - 4, 0xA0D8C080u);
+    const int corners[4][2] = {{4, top}, {WINDOW_W - 12, top}, {4, WINDOW_H - 12}, {WINDOW_W - 12, WINDOW_H - 12}};
     for (const auto& p : corners) c.FillRect(p[0], p[1], 8, 8, 0xFFE8C870u);
+    c.FillRect(PLATE_X + 2, top, PLATE_W - 4, 1, 0x00000000u);  // the plate opens into the panel
 }
 
 // Buttons of the strip: cell x, width, label; the first seven are words,
@@ -186,14 +204,52 @@ void PaintButtonStrip(CCanvas& c)
     }
 }
 
-// The vertical window's buttons, one column down the right edge.
+// The vertical window's buttons, one column down the right edge: each
+// button's cell in the strip (x, y, w, h) and the screen place of its
+// top-left corner.  The page picture carries their normal looks at those
+// places; the strip holds the highlighted looks in its first 26 columns
+// and, 25 wide from x 26, the lit skip and auto buttons.
+struct VerticalButton {
+    int cellX, cellY, w, h;
+    int x, y;
+    const char* label;
+};
+constexpr VerticalButton VERTICAL_BUTTONS[9] = {
+    {2, 0, 20, 40, 768, 166, "跳过"},   {2, 41, 20, 46, 768, 207, "自动"},  {2, 90, 20, 45, 768, 256, "存档"},
+    {2, 137, 20, 43, 768, 303, "读档"}, {2, 184, 20, 56, 768, 350, "设置"}, {2, 242, 20, 72, 768, 408, "回想"},
+    {2, 316, 20, 34, 768, 482, "退出"}, {0, 353, 26, 34, 766, 519, "音"},   {0, 387, 26, 42, 766, 553, "隐"},
+};
+constexpr int VERTICAL_LABEL_SIZE = 14;
+
+// A button's label, one character under the other, centred in the box.
+void VerticalLabel(CCanvas& c, int x, int y, int w, int h, const char* label, uint32_t ink)
+{
+    const std::string text = label;
+    const int count = static_cast<int>(text.size() / 3);  // UTF-8: three bytes a character
+    int top = y + (h - count * (VERTICAL_LABEL_SIZE + 1)) / 2;
+    for (int k = 0; k < count; ++k, top += VERTICAL_LABEL_SIZE + 1)
+        c.Text(x + (w - VERTICAL_LABEL_SIZE) / 2, top, text.substr(3 * k, 3), VERTICAL_LABEL_SIZE, ink, DARK_OUTLINE);
+}
+
 void PaintVerticalStrip(CCanvas& c)
 {
-    const int cells[9][2] = {{0, 40}, {41, 46}, {90, 45}, {137, 43}, {184, 56}, {242, 72}, {316, 34}, {353, 34}, {387, 42}};
-    const char* labels[9] = {"跳", "自", "存", "读", "设", "回", "退", "音", "隐"};
-    for (int i = 0; i < 9; ++i) {
-        c.Panel(1, cells[i][0], 24, cells[i][1] - 1, 6, 0x80182244u, 0xC0B8A060u);
-        c.CentredText(1, cells[i][0], 24, cells[i][1] - 1, labels[i], 14, 0xD8E0F0);
+    for (const VerticalButton& b : VERTICAL_BUTTONS) {
+        c.Panel(b.cellX, b.cellY, b.w, b.h - 1, 6, 0xB0E8C870u, 0xF0FFF0C0u);
+        VerticalLabel(c, b.cellX, b.cellY, b.w, b.h - 1, b.label, 0xFFFFFF);
+        c.Panel(26, b.cellY, 25, b.h - 1, 6, 0xE0C89040u, 0xF0FFF0C0u);
+        VerticalLabel(c, 26, b.cellY, 25, b.h - 1, b.label, 0xFFE8A0);
+    }
+}
+
+// The vertical page: a veil over the whole scene (its level is the
+// window's opacity) and the button column at the right edge.
+void PaintVerticalPage(CCanvas& c)
+{
+    c.Fill(0xA0101830u);
+    c.FillRect(762, 160, 34, 440, 0xE0101830u);
+    for (const VerticalButton& b : VERTICAL_BUTTONS) {
+        c.Panel(b.x, b.y, b.w, b.h - 1, 6, 0xF0182244u, 0xF0B8A060u);
+        VerticalLabel(c, b.x, b.y, b.w, b.h - 1, b.label, 0xC8D0E8);
     }
 }
 
@@ -222,11 +278,14 @@ void PaintPageWait(CCanvas& c)
     }
 }
 
+// The normal box is dark under the light text colours (0xD9D0DC, and
+// 0x00B0FF for a choice taken before); the highlighted box is pale under
+// the dark ones (0x4C4441, and 0x0044FF).  The text row is y 33 to 57.
 void PaintChoiceBoxes(CCanvas& c)
 {
-    c.Panel(4, 8, 533, 80, 20, 0xC0141C3Cu, 0xFF8090C0u);
-    c.Panel(4, 103, 533, 80, 20, 0xE0304070u, 0xFFF0D890u);
-    c.Glow(270, 143, 200, 0x50F0D890u);
+    c.Panel(4, 8, 533, 80, 20, 0xD0141C3Cu, 0xFF8090C0u);
+    c.Panel(4, 103, 533, 80, 20, 0xF4F4EEDCu, 0xFFE8C870u);
+    c.Panel(8, 107, 525, 72, 16, 0xF4F8F4E8u, 0xFFF0DCA0u);
 }
 
 // The choice menu's sparkle: its cell is (219, 1, 50, 72).
@@ -330,10 +389,14 @@ void PaintExitSheet(CCanvas& c, bool replay)
     c.HorizontalGradient(572, 205, 80, 16, 0xF0FFFFFFu, 0x60FFFFFFu);
 }
 
+// The menu's column: rows at y 195, 233, 271, 309 and 347 on the right
+// edge.  The base darkens the right of the screen so the labels read over
+// any scene.
 void PaintSystemMenuBase(CCanvas& c)
 {
     c.Fill(0);
-    c.VerticalGradient(524, 330, 276, 270, 0xA0101830u, 0xE0101830u);
+    c.HorizontalGradient(400, 0, 400, H, 0x00080C18u, 0xC0080C18u);
+    c.VerticalGradient(524, 330, 276, 270, 0x40101830u, 0xA0101830u);
 }
 
 void PaintSystemMenuStrip(CCanvas& c)
@@ -344,30 +407,81 @@ void PaintSystemMenuStrip(CCanvas& c)
     c.Text(50, 260, "统", 40, 0xF0E0B0, DARK_OUTLINE);
 }
 
+// The panel in the lower right corner, under the last two rows: its own
+// writing keeps below them.
+void PaintSystemMenuPanel(CCanvas& c)
+{
+    c.Panel(0, 0, 276, 270, 16, 0xA0182244u, PANEL_BORDER);
+    c.Text(40, 150, "SYSTEM  MENU", 18, 0xB8A060);
+    c.FillRect(40, 176, 196, 1, 0x80B8A060u);
+    c.Text(40, 190, "星夜回廊", 16, DIM);
+}
+
+// The label cell of each row is drawn at x 630; each label sits inside its
+// item's hit rectangle (lefts 738, 738, 708, 670, 750; right 788; rows from
+// 5 to 33 below the row's top), so the labels end at the same right edge.
+struct SystemMenuLabel {
+    int hitLeft;
+    const char* text;
+};
+constexpr SystemMenuLabel SYSTEM_MENU_LABELS[5] = {
+    {738, "存档"}, {738, "读档"}, {708, "回想录"}, {670, "环境设置"}, {750, "结束"},
+};
+constexpr int SYSTEM_MENU_LABEL_AT = 630;
+constexpr int SYSTEM_MENU_HIT_RIGHT = 788;
+constexpr int SYSTEM_MENU_LABEL_SIZE = 18;
+
 void PaintSystemMenuItems(CCanvas& c)
 {
-    const char* labels[5] = {"存档", "读档", "回想", "设置", "结束"};
     for (int i = 0; i < 5; ++i) {
         const int y = 38 * i;
-        c.HorizontalGradient(0, y + 4, 190, 30, 0x00E8C870u, 0xB0E8C870u);
-        c.Text(190 + 40, y + 8, labels[i], 22, PALE, DARK_OUTLINE);
-        c.Glow(350 + 80, y + 19, 60, 0xA0FFF0C0u);
+        const SystemMenuLabel& label = SYSTEM_MENU_LABELS[i];
+        const int left = label.hitLeft - SYSTEM_MENU_LABEL_AT, right = SYSTEM_MENU_HIT_RIGHT - SYSTEM_MENU_LABEL_AT;
+        const int width = c.TextWidth(label.text, SYSTEM_MENU_LABEL_SIZE);
+        // The highlight bar (drawn at x 440, ending where the labels begin).
+        c.HorizontalGradient(0, y + 6, 190, 26, 0x00E8C870u, 0xB0E8C870u);
+        // The label, right-aligned in its rectangle.
+        c.Text(190 + right - width - 2, y + 10, label.text, SYSTEM_MENU_LABEL_SIZE, PALE, DARK_OUTLINE);
+        // The glow, added over the label's cell: it carries the bar on to
+        // the label and lights the label's rectangle most, fading toward
+        // the row's edges.
+        for (int gy = 0; gy < 38; ++gy) {
+            const double vertical = std::max(0.0, 1.0 - std::abs(gy - 19) / 14.0);
+            for (int gx = 0; gx < 159; ++gx) {
+                const double across = gx >= left - 4 ? 1.0 : 0.55;
+                const uint32_t alpha = static_cast<uint32_t>(220 * std::sqrt(vertical) * across);
+                c.SetPixel(350 + gx, y + gy, alpha << 24 | 0xB89040u);
+            }
+        }
     }
-    c.FillRect(150, 224, 360, 4, 0xFFE8C870u);
+    // The separator line: drawn from x 440, 200 pixels long once it has
+    // slid in; it fades out toward the labels.
+    c.HorizontalGradient(150, 225, 200, 1, 0x40E8C870u, 0xE0E8C870u);
+    c.HorizontalGradient(350, 225, 160, 1, 0xE0E8C870u, 0x00E8C870u);
+    c.HorizontalGradient(150, 226, 200, 1, 0x20604820u, 0x80604820u);
 }
 
 // ---- save and load screens ----
 
-// The base laid over the frame by its alpha: a dim veil, the 24 slot
-// frames, the page tabs and the back button.
+// The slot information area (90, 430, 662, 113): the screen prints a
+// slot's time at y 445 from x 240 and its text line at y 477 from x 226;
+// the confirmation panel lies on the same area with its buttons at y 510.
+constexpr int INFO_X = 90;
+constexpr int INFO_Y = 430;
+constexpr int INFO_W = 662;
+constexpr int INFO_H = 113;
+
+// The base laid over the frame by its alpha: a veil dark enough that the
+// story's window does not read through, the 24 slot frames, the page tabs,
+// the back button and the information area, opaque.
 void PaintSaveBase(CCanvas& c, const char* caption)
 {
-    c.Fill(0xB0101830u);
+    c.Fill(0xEC101830u);
     c.FillRect(0, 52, W, 2, GOLD);
     c.Text(28, 14, caption, 28, 0xF8F0D0, DARK_OUTLINE);
     for (int k = 0; k < 24; ++k) {
         const int x = 107 + (k % 6) * 106, y = 102 + (k / 6) * 80;
-        c.FillRect(x, y, 100, 74, 0xC0202848u);
+        c.FillRect(x, y, 100, 74, 0xF0202848u);
         c.FrameRect(x, y, 100, 74, 0xFF6070A0u);
     }
     for (int p = 0; p < 5; ++p) {
@@ -377,13 +491,20 @@ void PaintSaveBase(CCanvas& c, const char* caption)
     }
     c.Panel(714, 564, 79, 25, 8, 0xE0182244u, PANEL_BORDER);
     c.CentredText(714, 564, 79, 25, "返回", 18, PALE);
-    c.Panel(100, 430, 660, 120, 12, 0x80101830u, 0x806070A0u);  // the information area
+    c.Panel(INFO_X, INFO_Y, INFO_W, INFO_H, 12, 0xFF141C34u, 0xFF6070A0u);
+    c.Text(INFO_X + 40, 446, "时间", 16, DIM);
+    c.Text(INFO_X + 40, 478, "内容", 16, DIM);
 }
 
+// The confirmation panel: the question on the buttons' row, left of them,
+// where neither the time nor the text line is printed.
 void PaintSaveParts(CCanvas& c, const char* question)
 {
-    c.Panel(0, 0, 662, 113, 14, 0xF0141C3Cu, PANEL_BORDER);
-    c.Text(40, 30, question, 24, PALE, DARK_OUTLINE);
+    c.Panel(0, 0, INFO_W, INFO_H, 14, 0xFF141C3Cu, PANEL_BORDER);
+    c.Text(40, 16, "时间", 16, DIM);
+    c.Text(40, 48, "内容", 16, DIM);
+    c.FillRect(24, 73, INFO_W - 48, 1, 0x806070A0u);
+    c.Text(40, 82, question, 20, 0xF8F0D0, DARK_OUTLINE);
     c.Panel(416, 80, 82, 26, 8, 0xE0283868u, PANEL_BORDER);
     c.CentredText(416, 80, 82, 26, "是", 18, PALE);
     c.Panel(532, 80, 118, 26, 8, 0xE0283868u, PANEL_BORDER);
@@ -428,7 +549,7 @@ constexpr ConfigRadio CONFIG_RADIOS[] = {
 
 void PaintConfigBase(CCanvas& c)
 {
-    c.Fill(0xC0101830u);
+    c.Fill(0xE8101830u);
     c.FillRect(0, 52, W, 2, GOLD);
     c.Text(28, 14, "环境设置", 28, 0xF8F0D0, DARK_OUTLINE);
     for (const ConfigSlider& s : CONFIG_SLIDERS) {
@@ -528,14 +649,43 @@ void PaintGallerySheet(CCanvas& c)
     c.Glow(284, 69, 36, 0xC0FFF0C0u);
 }
 
+// The music room's tracks: two columns of four 330 x 56 rectangles from
+// (38, 148) and (424, 148), 70 pixels apart; the player's buttons, 68 x 35,
+// at x 240 (previous), 373 (play and stop) and 506 (next), y 482.
+constexpr const char* TRACK_TITLES[8] = {"黄昏的石阶", "约好的日子", "天文台", "星夜回廊",
+                                          "河边的风",   "小钟楼",     "流星雨",   "星之彼方"};
+constexpr int TRACK_LABEL_SIZE = 20;
+
+int TrackX(int i) { return 386 * (i / 4) + 38; }
+int TrackY(int i) { return 70 * (i % 4) + 148; }
+
+// One track's cell: its number and title on a band of the given look.
+void TrackCell(CCanvas& c, int x, int y, int i, uint32_t band, uint32_t ink)
+{
+    if (band >> 24) c.HorizontalGradient(x, y + 4, 330, 48, band, band & 0x00FFFFFFu);
+    char number[16];
+    std::snprintf(number, sizeof number, "%02d", i + 1);
+    c.Text(x + 18, y + 18, number, TRACK_LABEL_SIZE, ink, DARK_OUTLINE);
+    c.Text(x + 64, y + 18, TRACK_TITLES[i], TRACK_LABEL_SIZE, ink, DARK_OUTLINE);
+}
+
+struct PlayerButton {
+    int x;
+    const char* label;
+};
+constexpr PlayerButton PLAYER_BUTTONS[3] = {{240, "上一首"}, {373, "停止"}, {506, "下一首"}};
+
 void PaintMusicBase(CCanvas& c)
 {
     PaintExtrasBase(c, "音乐鉴赏");
-    c.Panel(60, 80, 360, 450, 14, 0xC0141C3Cu, 0x806070A0u);
+    c.Panel(24, 134, 752, 300, 14, 0xC0141C3Cu, 0x806070A0u);
     for (int i = 0; i < 8; ++i) {
-        char label[32];
-        std::snprintf(label, sizeof label, "第 %d 首", i + 1);
-        c.Text(84, 96 + 56 * i, label, 22, 0xA0A8C8, DARK_OUTLINE);
+        c.FillRect(TrackX(i), TrackY(i) + 55, 330, 1, 0x806070A0u);
+        TrackCell(c, TrackX(i), TrackY(i), i, 0, 0xA0A8C8);
+    }
+    for (const PlayerButton& b : PLAYER_BUTTONS) {
+        c.Panel(b.x, 482, 68, 35, 8, 0xE0182244u, PANEL_BORDER);
+        c.CentredText(b.x, 482, 68, 35, b.label, 16, PALE);
     }
 }
 
@@ -578,28 +728,48 @@ void PaintSceneSheet(CCanvas& c)
     LitTab(c, 162, 19, 162, 19, "场景回想");
 }
 
+// The back-log's scroll arrows, up or down, single or doubled, in a cell
+// 19 pixels wide; and its close cross in a 14 x 14 cell.
+void BacklogArrow(CCanvas& c, int x, int y, int h, bool up, bool doubled, uint32_t argb)
+{
+    for (int r = 0; r < 7; ++r) {
+        const int row = up ? y + 4 + r : y + h - 5 - r;
+        c.FillRect(x + 9 - r, row, 2 * r + 1, 1, argb);
+        if (doubled) c.FillRect(x + 9 - r, up ? row + 12 : row - 12, 2 * r + 1, 1, argb);
+    }
+}
+
+void BacklogClose(CCanvas& c, int x, int y, uint32_t argb)
+{
+    c.Line(x + 2, y + 2, x + 12, y + 12, argb);
+    c.Line(x + 12, y + 2, x + 2, y + 12, argb);
+    c.Line(x + 3, y + 2, x + 12, y + 11, argb);
+    c.Line(x + 11, y + 2, x + 2, y + 11, argb);
+}
+
+// The base carries the normal looks of the arrows (four up at y 399, one
+// up at 455, one down at 490, four down at 524, x 770) and of the close
+// button (773, 583); the parts sheet holds their lit looks.
 void PaintBacklogBase(CCanvas& c)
 {
     c.Fill(0xC0080C18u);
-    c.FillRect(760, 390, 38, 180, 0xC0182244u);
+    c.Panel(762, 390, 36, 210, 8, 0xC0182244u, 0x806070A0u);
     for (int k = 0; k < 4; ++k) c.FillRect(40, 150 * k + 146, 700, 1, 0x806070A0u);
+    constexpr uint32_t NORMAL = 0xFF8090B8u;
+    BacklogArrow(c, 770, 399, 37, true, true, NORMAL);
+    BacklogArrow(c, 770, 455, 20, true, false, NORMAL);
+    BacklogArrow(c, 770, 490, 20, false, false, NORMAL);
+    BacklogArrow(c, 770, 524, 37, false, true, NORMAL);
+    BacklogClose(c, 773, 583, NORMAL);
 }
 
 void PaintBacklogParts(CCanvas& c)
 {
-    auto arrow = [&c](int x, int y, int h, bool up, bool doubled) {
-        for (int r = 0; r < 7; ++r) {
-            const int row = up ? y + 4 + r : y + h - 5 - r;
-            c.FillRect(x + 9 - r, row, 2 * r + 1, 1, 0xFFE8C870u);
-            if (doubled) c.FillRect(x + 9 - r, up ? row + 12 : row - 12, 2 * r + 1, 1, 0xFFE8C870u);
-        }
-    };
-    arrow(0, 0, 37, true, true);
-    arrow(0, 37, 20, true, false);
-    arrow(0, 57, 20, false, false);
-    arrow(0, 77, 37, false, true);
-    c.Line(21, 2, 31, 12, 0xFFF0F0F0u);  // close
-    c.Line(31, 2, 21, 12, 0xFFF0F0F0u);
+    BacklogArrow(c, 0, 0, 37, true, true, 0xFFFFE8A0u);
+    BacklogArrow(c, 0, 37, 20, true, false, 0xFFFFE8A0u);
+    BacklogArrow(c, 0, 57, 20, false, false, 0xFFFFE8A0u);
+    BacklogArrow(c, 0, 77, 37, false, true, 0xFFFFE8A0u);
+    BacklogClose(c, 19, 0, 0xFFFFFFFFu);
     for (int look = 0; look < 2; ++look) {  // the voice icon, plain and lit
         const int y = look ? 38 : 14;
         const uint32_t ink = look ? 0xFFFFE8A0u : 0xFFA0B0D0u;
@@ -629,6 +799,14 @@ void PaintEyecatchSheet(CCanvas& c, int number)
     c.Text(260, 41, "流星之夜", 20, PALE);
     c.Panel(249, 66, 222, 172, 14, 0xE0141C3Cu, PANEL_BORDER);
     c.CentredText(249, 66, 222, 172, "待续", 36, PALE, DARK_OUTLINE);
+}
+
+// The eye-catch's card: the 370 x 216 cell at the sheet's top-left slides
+// in along the bottom of the page.
+void PaintEyecatchCard(CCanvas& c)
+{
+    c.Panel(0, 0, 370, 216, 20, PANEL_FILL, PANEL_BORDER);
+    c.CentredText(0, 0, 370, 216, "星夜回廊", 40, PALE);
 }
 
 void PaintCharacterSelectSheet(CCanvas& c)
@@ -662,11 +840,18 @@ void PaintDigits(CCanvas& c, uint32_t colour)
     c.CentredText(196, 0, 16, 18, ":", 18, colour, DARK_OUTLINE);
 }
 
-// Thumbnails: cells of cw x ch in rows of `perRow`, each a small sky.
-void PaintThumbnails(CCanvas& c, int cw, int ch, int perRow, int count)
+// Thumbnails: cells of cw x ch in rows of `perRow`; cell i shows the event
+// picture pictureOf(i) shrunk when the demo paints it, else a small sky
+// with its number.
+void PaintThumbnails(CCanvas& c, int cw, int ch, int perRow, int count, std::string (*pictureOf)(int))
 {
+    CCanvas picture(W, H, 0xFF000000u);
     for (int i = 0; i < count; ++i) {
         const int x = (i % perRow) * cw, y = (i / perRow) * ch;
+        if (pictureOf && PaintEventPicture(pictureOf(i), picture)) {
+            c.Shrink(picture, x, y, cw, ch);
+            continue;
+        }
         const uint32_t h = Hash(static_cast<uint32_t>(i), 77);
         c.VerticalGradient(x, y, cw, ch, 0xFF101840u | (h & 0x1F1F00u), 0xFF506090u | (h & 0x3F0000u));
         c.FrameRect(x, y, cw, ch, 0xFFB8A060u);
@@ -676,25 +861,38 @@ void PaintThumbnails(CCanvas& c, int cw, int ch, int perRow, int count)
     }
 }
 
+// The save slots' thumbnails follow the save screens' table of names; the
+// gallery's pages show the first variant of each of their twelve rows; the
+// scene replay's cells show the event picture of each replayed scene.
+std::string SaveThumbName(int i) { return g_thumbCgNames[i]; }
+std::string GalleryPage1Name(int i) { return g_eventCgNames[i][0]; }
+std::string GalleryPage2Name(int i) { return g_eventCgNames[12 + i][0]; }
+constexpr const char* SCENE_PICTURES[3] = {"e001a.bmp", "e002a.bmp", "e003a.bmp"};
+std::string SceneName(int i) { return i < 3 ? SCENE_PICTURES[i] : ""; }
+
+// The music room's track cells, 330 x 56 one under the other: the
+// hovered look and the playing look.
 void PaintTracks(CCanvas& c, bool playing)
 {
-    for (int i = 0; i < 8; ++i) {
-        c.HorizontalGradient(0, 56 * i + 4, 330, 48, playing ? 0xC0F0A050u : 0xB0E8C870u, 0x20E8C870u);
-        char label[32];
-        std::snprintf(label, sizeof label, "第 %d 首", i + 1);
-        c.Text(24, 56 * i + 16, label, 22, playing ? 0xFFF8E0 : 0xFFFFFF, DARK_OUTLINE);
-    }
+    for (int i = 0; i < 8; ++i)
+        TrackCell(c, 0, 56 * i, i, playing ? 0xE0F0A050u : 0xB0E8C870u, playing ? 0xFFF8E0 : 0xFFFFFF);
 }
 
+// The credits rise from the bottom edge as soon as the roll scrolls, so
+// the first line stands at the picture's top; the lines spread over the
+// picture's 3500 rows, which the roll takes 158.5 seconds to pass.
 void PaintCredits(CCanvas& c)
 {
     c.Fill(0);
-    const char* lines[] = {"星夜回廊", "", "演示版", "", "", "剧本", "项目组", "", "画面", "项目组的程序",
-                           "", "音乐", "合成的音符", "", "引擎", "项目组", "", "", "感谢游玩"};
-    int y = 700;
+    const char* lines[] = {"星夜回廊", "演示版", "", "剧本", "项目组", "", "画面", "项目组的程序",
+                           "", "音乐", "合成的音符", "", "音效与语音", "合成的声音", "", "引擎", "项目组",
+                           "", "感谢游玩"};
+    constexpr int FIRST_Y = 20;
+    constexpr int STEP = 180;
+    int y = FIRST_Y;
     for (const char* line : lines) {
-        if (*line) c.CentredText(0, y, 600, 40, line, line == lines[0] ? 40 : 26, 0xF0F0FF, DARK_OUTLINE);
-        y += 120;
+        if (*line) c.CentredText(0, y, 600, 48, line, line == lines[0] ? 40 : 26, 0xF0F0FF, DARK_OUTLINE);
+        y += STEP;
     }
 }
 
@@ -723,8 +921,8 @@ const Picture PICTURES[] = {
     {"window_w.bmp", WINDOW_W, WINDOW_H, 32, PaintWindowFrame},
     {"window_m.bmp", 440, 72, 32, PaintButtonStrip},
     {"window_p.bmp", 440, 72, 32, PaintButtonStrip},
-    {"window_p3.bmp", 26, 430, 32, PaintVerticalStrip},
-    {"window3.bmp", W, H, 32, [](CCanvas& c) { c.Fill(0x80101830u); }},
+    {"window_p3.bmp", 51, 430, 32, PaintVerticalStrip},
+    {"window3.bmp", W, H, 32, PaintVerticalPage},
     {"window3_w.bmp", W, H, 32, [](CCanvas& c) { c.FrameRect(8, 8, W - 16, H - 16, 0xC0D8C080u, 2); }},
     {"click_wait.bmp", 276, 44, 32, PaintClickWait},
     {"click_wait01.bmp", 276, 44, 32, PaintClickWait},
@@ -739,7 +937,7 @@ const Picture PICTURES[] = {
     {"EXIT_P01.bmp", 680, 378, 32, [](CCanvas& c) { PaintExitSheet(c, true); }},
     {"sys_m_base.bmp", W, H, 32, PaintSystemMenuBase},
     {"sys_m_moji.bmp", 140, 600, 32, PaintSystemMenuStrip},
-    {"sys_m_p01.bmp", 276, 270, 32, [](CCanvas& c) { c.Panel(0, 0, 276, 270, 16, PANEL_FILL, PANEL_BORDER); }},
+    {"sys_m_p01.bmp", 276, 270, 32, PaintSystemMenuPanel},
     {"sys_m_p02.bmp", 510, 228, 32, PaintSystemMenuItems},
     {"save_base.bmp", W, H, 32, [](CCanvas& c) { PaintSaveBase(c, "存档"); }},
     {"save_parts.bmp", 662, 198, 32, [](CCanvas& c) { PaintSaveParts(c, "要存在这个位置吗？"); }},
@@ -747,7 +945,7 @@ const Picture PICTURES[] = {
     {"load_parts.bmp", 662, 198, 32, [](CCanvas& c) { PaintSaveParts(c, "要读取这个进度吗？"); }},
     {"number.bmp", 212, 18, 32, [](CCanvas& c) { PaintDigits(c, 0xF0F0FF); }},
     {"number01.bmp", 212, 18, 32, [](CCanvas& c) { PaintDigits(c, 0xF8D880); }},
-    {"s_sam.bmp", 500, 1500, 32, [](CCanvas& c) { PaintThumbnails(c, 100, 75, 5, 100); }},
+    {"s_sam.bmp", 500, 1500, 32, [](CCanvas& c) { PaintThumbnails(c, 100, 75, 5, THUMB_CG_COUNT, SaveThumbName); }},
     {"config_base.bmp", W, H, 32, PaintConfigBase},
     {"config_p.bmp", 493, 141, 32, PaintConfigParts},
     {"backlog_base.bmp", W, H, 32, PaintBacklogBase},
@@ -755,15 +953,15 @@ const Picture PICTURES[] = {
     {"cg_base01.bmp", W, H, 32, [](CCanvas& c) { PaintGalleryBase(c, 1); }},
     {"cg_base02.bmp", W, H, 32, [](CCanvas& c) { PaintGalleryBase(c, 2); }},
     {"cg_p.bmp", 424, 148, 32, PaintGallerySheet},
-    {"sam_cg01.bmp", 640, 360, 32, [](CCanvas& c) { PaintThumbnails(c, 160, 120, 4, 12); }},
-    {"sam_cg02.bmp", 640, 360, 32, [](CCanvas& c) { PaintThumbnails(c, 160, 120, 4, 12); }},
+    {"sam_cg01.bmp", 640, 360, 32, [](CCanvas& c) { PaintThumbnails(c, 160, 120, 4, 12, GalleryPage1Name); }},
+    {"sam_cg02.bmp", 640, 360, 32, [](CCanvas& c) { PaintThumbnails(c, 160, 120, 4, 12, GalleryPage2Name); }},
     {"music_base.bmp", W, H, 32, PaintMusicBase},
     {"music_p.bmp", 602, 70, 32, PaintMusicSheet},
     {"music_p2.bmp", 330, 448, 32, [](CCanvas& c) { PaintTracks(c, false); }},
     {"music_p3.bmp", 330, 448, 32, [](CCanvas& c) { PaintTracks(c, true); }},
     {"scene_base.bmp", W, H, 32, PaintSceneBase},
     {"scene_p.bmp", 481, 116, 32, PaintSceneSheet},
-    {"sam_scene01.bmp", 580, 440, 32, [](CCanvas& c) { PaintThumbnails(c, 145, 110, 4, 16); }},
+    {"sam_scene01.bmp", 580, 440, 32, [](CCanvas& c) { PaintThumbnails(c, 145, 110, 4, 16, SceneName); }},
     {"s_r_base.bmp", W, H, 24, [](CCanvas& c) { c.VerticalGradient(0, 0, W, H, NIGHT_TOP, NIGHT_BOTTOM); StarField(c, 300, 600, 21); }},
     {"s_r_base01.bmp", W, 300, 32, [](CCanvas& c) { c.VerticalGradient(0, 0, W, 300, 0xFF0A1030u, 0x000A1030u); }},
     {"s_r_base02.bmp", W, H, 24, [](CCanvas& c) { PaintAnnouncement(c, "感谢游玩", NIGHT_TOP, NIGHT_BOTTOM); }},
@@ -771,7 +969,7 @@ const Picture PICTURES[] = {
     {"charsel_base.bmp", W, H, 24, [](CCanvas& c) { PaintScreenBase(c, "选择人物", 0xFF101828u, 0xFF283848u); }},
     {"charsel_p.bmp", 740, 999, 32, PaintCharacterSelectSheet},
     {"eye_base.bmp", W, H, 24, [](CCanvas& c) { PaintAnnouncement(c, "", 0xFFFFFFFFu, 0xFFE0E8F8u); }},
-    {"eye_p.bmp", 400, 220, 32, [](CCanvas& c) { c.Panel(0, 0, 390, 216, 20, PANEL_FILL, PANEL_BORDER); c.CentredText(0, 0, 390, 216, "星夜回廊", 40, PALE); }},
+    {"eye_p.bmp", 400, 220, 32, PaintEyecatchCard},
     {"EYE_P01.bmp", 800, 540, 32, [](CCanvas& c) { PaintEyecatchSheet(c, 1); }},
     {"EYE_P02.bmp", 800, 540, 32, [](CCanvas& c) { PaintEyecatchSheet(c, 2); }},
     {"EYE_P03.bmp", 800, 540, 32, [](CCanvas& c) { PaintEyecatchSheet(c, 3); }},

@@ -4,7 +4,8 @@
 //
 // The story's source defaults to demo/start.vns of the source tree, found
 // beside the build folder the program lies in, or under the current
-// directory.
+// directory; the other sources beside it become the scripts it continues
+// in.
 #include <cstdio>
 #include <filesystem>
 #include <string>

@@ -1,4 +1,5 @@
-// The story's stage: transition masks, backgrounds and the character.
+// The story's stage: transition masks, backgrounds, event pictures and the
+// character.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -225,7 +226,104 @@ void PaintHeroine(CCanvas& c)
     c.FillCircle(cx - 60, 390, 4, 0xFFD8C070u);
 }
 
+// A falling star: a fading tail from (x0, y0) to a glowing head at (x1, y1).
+void Meteor(CCanvas& c, int x0, int y0, int x1, int y1)
+{
+    constexpr int STEPS = 24;
+    for (int i = 0; i < STEPS; ++i) {
+        const uint32_t alpha = static_cast<uint32_t>(40 + 215 * i / STEPS);
+        const int ax = x0 + (x1 - x0) * i / STEPS, ay = y0 + (y1 - y0) * i / STEPS;
+        const int bx = x0 + (x1 - x0) * (i + 1) / STEPS, by = y0 + (y1 - y0) * (i + 1) / STEPS;
+        c.Glow(bx, by, 2 + i / 8, (alpha << 24) | 0xFFFFFFu);
+        c.Line(ax, ay, bx, by, 0xFFFFFFFFu);
+    }
+    c.Glow(x1, y1, 12, 0xD0FFF4D0u);
+}
+
+void Heroine(CCanvas& c, int x, int y)
+{
+    CCanvas figure(300, 520, 0);
+    PaintHeroine(figure);
+    c.Lay(figure, x, y);
+}
+
+// Event 1: on the hilltop, she turns round under the first falling stars;
+// the second look has the sky full of them.
+void PaintMeeting(CCanvas& c, bool shower)
+{
+    PaintHilltop(c);
+    Meteor(c, 420, 40, 560, 130);
+    if (shower) {
+        Meteor(c, 250, 20, 340, 80);
+        Meteor(c, 560, 60, 700, 150);
+        Meteor(c, 80, 150, 170, 210);
+        Meteor(c, 600, 200, 680, 250);
+    }
+    Heroine(c, 250, 120);
+}
+
+// Event 2: the observatory's dome open, the telescope on the shower.
+void PaintDome(CCanvas& c)
+{
+    PaintObservatory(c);
+    Meteor(c, 270, 30, 380, 100);
+    Meteor(c, 420, 120, 530, 200);
+    Heroine(c, 470, 160);
+}
+
+// Event 3: the bridge, stars above and below.
+void PaintRiver(CCanvas& c)
+{
+    PaintBridge(c);
+    Meteor(c, 300, 40, 470, 130);
+    c.Line(300, 540, 470, 450, 0x80C0D0F0u);  // its picture in the water
+    Heroine(c, 90, 110);
+}
+
+// Event 4: the end of the night, a sky of falling stars over the hill.
+void PaintShower(CCanvas& c)
+{
+    c.VerticalGradient(0, 0, W, H, 0xFF040820u, 0xFF3A3C7Au);
+    Stars(c, 600, 520, 9);
+    for (int i = 0; i < 14; ++i) {
+        const uint32_t h = Hash(static_cast<uint32_t>(i), 41);
+        const int x = 40 + static_cast<int>(h % 700), y = static_cast<int>((h >> 12) % 300);
+        Meteor(c, x, y, x + 90 + static_cast<int>((h >> 4) % 60), y + 60 + static_cast<int>((h >> 8) % 40));
+    }
+    for (int x = 0; x < W; ++x) {
+        const int top = 500 + static_cast<int>(30 * std::sin(x / 140.0 + 0.5));
+        c.VerticalGradient(x, top, 1, H - top, 0xFF141C30u, 0xFF05080Fu);
+    }
+    c.FillCircle(360, 486, 12, 0xFF0A0E1Au);  // two small figures on the hill
+    c.FillRect(350, 496, 20, 30, 0xFF0A0E1Au);
+    c.FillCircle(410, 490, 11, 0xFF0A0E1Au);
+    c.FillRect(401, 499, 18, 28, 0xFF0A0E1Au);
+}
+
+struct EventPicture {
+    const char* name;
+    void (*paint)(CCanvas&);
+};
+constexpr EventPicture EVENT_PICTURES[] = {
+    {"e001a.bmp", [](CCanvas& c) { PaintMeeting(c, false); }},
+    {"e001b.bmp", [](CCanvas& c) { PaintMeeting(c, true); }},
+    {"e002a.bmp", PaintDome},
+    {"e003a.bmp", PaintRiver},
+    {"e004a.bmp", PaintShower},
+};
+
 }  // namespace
+
+bool PaintEventPicture(const std::string& name, CCanvas& canvas)
+{
+    for (const EventPicture& picture : EVENT_PICTURES) {
+        if (name != picture.name) continue;
+        canvas.Fill(0xFF000000u);
+        picture.paint(canvas);
+        return true;
+    }
+    return false;
+}
 
 bool WriteStagePictures(CDemoFolder& folder)
 {
@@ -251,6 +349,11 @@ bool WriteStagePictures(CDemoFolder& folder)
         CCanvas canvas(W, H, 0xFF000000u);
         bg.paint(canvas);
         if (!folder.Put("bmp", bg.name, canvas.EncodeBmp(24))) return false;
+    }
+    for (const EventPicture& picture : EVENT_PICTURES) {
+        CCanvas canvas(W, H, 0xFF000000u);
+        picture.paint(canvas);
+        if (!folder.Put("bmp", picture.name, canvas.EncodeBmp(24))) return false;
     }
     return true;
 }
