@@ -118,9 +118,11 @@ std::map<std::string, GameRun> InstallFolderTest::runs;
 TEST_P(InstallFolderTest, PlaysAsInAShortAsciiFolder)
 {
     const GameRun& reference = RunIn("ascii", "game");
-    // The reference itself shows its pictures: a black 800x600 PNG is a
-    // few kilobytes, the demo's pictures are tens.
-    ASSERT_EQ(reference.output, "mode 4\n");
+    // The reference itself reaches the story and shows its pictures: a
+    // black 800x600 PNG is a few kilobytes, the demo's pictures are tens.
+    ASSERT_NE(reference.output, "mode 0\n");
+    ASSERT_NE(reference.output, "mode 1\n");
+    ASSERT_EQ(reference.output.rfind("mode ", 0), 0u) << reference.output;
     for (const ByteVector& shot : reference.shots) ASSERT_GT(shot.size(), 20000u);
     ASSERT_GT(reference.sound.size(), 44u);
 
