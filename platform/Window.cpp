@@ -60,6 +60,9 @@ struct WindowSystem {
     std::map<std::string, uint32_t> registeredMessages;
     POINT cursor{};        // screen coordinates
     POINT clientCursor{};  // client coordinates in the window that has it
+    // Keys and buttons pressed since the loop last found the queue empty
+    // (and so ran a frame): their release waits for that frame.
+    bool pressedSinceFrame[VK_KEY_COUNT] = {};
 };
 
 WindowSystem& System() {
@@ -105,6 +108,10 @@ void ReleaseAllKeys(uint8_t* state) {
     for (int i = 0; i < VK_KEY_COUNT; ++i) state[i] &= static_cast<uint8_t>(~KEY_DOWN_BIT);
 }
 
+void NotePressed(int key) {
+    if (key > 0 && key < VK_KEY_COUNT) System().pressedSinceFrame[key] = true;
+}
+
 void ApplyChange(const QueuedMessage& q) {
     WindowSystem& s = System();
     switch (q.change) {
@@ -113,6 +120,8 @@ void ApplyChange(const QueuedMessage& q) {
     case KeyChange::Down:
         PressKey(s.keyState, q.key);
         PressKey(s.keyState, q.sideKey);
+        NotePressed(q.key);
+        NotePressed(q.sideKey);
         break;
     case KeyChange::Up:
         SetKeyBit(s.keyState, q.key, false);
@@ -146,9 +155,19 @@ void DropMessagesOf(HWND hwnd) {
                 queue.end());
 }
 
+// The game samples keys and buttons once a frame, so a press and its
+// release taken in one turn of the loop would never be seen.  The release of
+// a key pressed since the last frame, and everything queued after it, waits
+// until the loop has found the queue empty once: the key then reads as down
+// for exactly that frame.
+bool WaitsForFrame(const QueuedMessage& q) {
+    return q.change == KeyChange::Up && q.key > 0 && q.key < VK_KEY_COUNT && System().pressedSinceFrame[q.key];
+}
+
 bool TakeQueued(MSG* msg, HWND hwnd, uint32_t filterMin, uint32_t filterMax, bool remove) {
     auto& queue = System().queue;
     for (auto it = queue.begin(); it != queue.end(); ++it) {
+        if (WaitsForFrame(*it)) return false;
         if (!MatchesFilter(it->msg, hwnd, filterMin, filterMax)) continue;
         *msg = it->msg;
         if (remove) {
@@ -312,6 +331,7 @@ void ResetWindowSystem() {
     s.registeredMessages.clear();
     s.cursor = POINT{};
     s.clientCursor = POINT{};
+    std::memset(s.pressedSinceFrame, 0, sizeof s.pressedSinceFrame);
 }
 
 // ---- Classes and windows ----------------------------------------------------
@@ -500,7 +520,13 @@ bool PeekMessage(MSG* msg, HWND hwnd, uint32_t filterMin, uint32_t filterMax, ui
     const bool remove = (removeFlags & PM_REMOVE) != 0;
     if (TakeQueued(msg, hwnd, filterMin, filterMax, remove)) return true;
     if (TakeQuit(msg, hwnd, filterMin, filterMax, remove)) return true;
-    return TakePaint(msg, hwnd, filterMin, filterMax);
+    if (TakePaint(msg, hwnd, filterMin, filterMax)) return true;
+    // The message loop runs a frame when it finds nothing: every press so
+    // far has been seen by one, and the releases waiting for it may come.
+    if (remove && hwnd == nullptr && filterMin == 0 && filterMax == 0) {
+        std::memset(System().pressedSinceFrame, 0, sizeof System().pressedSinceFrame);
+    }
+    return false;
 }
 
 // Character messages are not made: nothing in the game reads them.

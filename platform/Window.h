@@ -16,6 +16,11 @@
 //   - GetKeyState answers as of the message being handled: the key and
 //     button state changes when an input message is taken from the queue.
 //     When the window loses the focus every key and button reads as up.
+//   - No press goes unseen: the message loop runs a frame whenever
+//     PeekMessage (removing, unfiltered) finds nothing, and the release of a
+//     key or button pressed since then is held back, with everything queued
+//     after it, until that has happened once.  A tap that falls between two
+//     frames thus reads as down for one frame and up after it.
 //   - SetCursorPos moves the cursor and queues a WM_MOUSEMOVE for the
 //     client point it lands on.
 //
