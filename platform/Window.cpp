@@ -217,6 +217,12 @@ struct Surface {
     RECT clip{};
 };
 
+// A row copy into a window's backing store goes through WriteBackingRow,
+// which keeps track of what the window has not shown yet.
+CWindowImpl* WindowOf(HDC dc) {
+    return dc != nullptr && dc->kind == CDeviceContext::Kind::Window ? dc->window : nullptr;
+}
+
 bool SurfaceOf(HDC dc, Surface* out) {
     if (dc == nullptr) return false;
     switch (dc->kind) {
@@ -304,6 +310,21 @@ POINT ClientOrigin(const CWindowImpl& window) {
     return POINT{window.outer.left, window.outer.top + CaptionHeightOf(window.style)};
 }
 
+void WriteBackingRow(CWindowImpl* window, int x, int y, const uint32_t* pixels, int count) {
+    uint32_t* to = window->backing.data() + static_cast<size_t>(y) * CLIENT_WIDTH + x;
+    const size_t bytes = static_cast<size_t>(count) * sizeof(uint32_t);
+    if (std::memcmp(to, pixels, bytes) == 0) return;
+    std::memmove(to, pixels, bytes);
+    window->unpresented = UnionRects(window->unpresented, RECT{x, y, x + count, y + 1});
+}
+
+void PresentChanges(CWindowImpl* window) {
+    if (!IsLiveWindow(window) || RectIsEmpty(window->unpresented)) return;
+    if (Ops().present(window, window->unpresented)) window->unpresented = RECT{};
+}
+
+void MarkAllUnpresented(CWindowImpl* window) { window->unpresented = ClientRectOf(); }
+
 const std::vector<CWindowImpl*>& AllWindows() { return System().windows; }
 
 bool IsLiveWindow(HWND hwnd) {
@@ -359,6 +380,7 @@ HWND CreateWindow(const char* className, const char* caption, uint32_t style, in
     window->parent = LiveOrNull(parent);
     window->outer = RECT{x, y, x + width, y + height};
     window->backing.assign(static_cast<size_t>(CLIENT_WIDTH) * CLIENT_HEIGHT, 0);
+    MarkAllUnpresented(window.get());  // the native window shows nothing yet
     if (!Ops().createNative(window.get())) return nullptr;
     CWindowImpl* hwnd = window.release();
     System().windows.push_back(hwnd);
@@ -629,11 +651,13 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
     return dc;
 }
 
+// Only a paint that changed the picture is presented: the game repaints
+// after every frame whether or not anything moved.
 bool EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
     if (paint == nullptr) return false;
     delete paint->hdc;
     if (!IsLiveWindow(hwnd)) return false;
-    Ops().present(hwnd);
+    PresentChanges(hwnd);
     return true;
 }
 
@@ -755,14 +779,19 @@ bool BitBlt(HDC dest, int x, int y, int w, int h, HDC source, int sx, int sy, ui
     const int dy = sy - y;
     block = IntersectRects(block, RECT{-dx, -dy, s.width - dx, s.height - dy});
     if (RectIsEmpty(block)) return true;
-    const size_t rowBytes = static_cast<size_t>(block.right - block.left) * sizeof(uint32_t);
+    const int width = block.right - block.left;
+    const size_t rowBytes = static_cast<size_t>(width) * sizeof(uint32_t);
     const bool sameBuffer = d.pixels == s.pixels;
     const bool downward = sameBuffer && dy < 0;  // source above destination
+    CWindowImpl* window = WindowOf(dest);
     for (int i = 0; i < block.bottom - block.top; ++i) {
         const int row = downward ? block.bottom - 1 - i : block.top + i;
-        uint32_t* to = d.pixels + static_cast<size_t>(row) * d.pitch + block.left;
         const uint32_t* from = s.pixels + static_cast<size_t>(row + dy) * s.pitch + (block.left + dx);
-        std::memmove(to, from, rowBytes);
+        if (window != nullptr) {
+            WriteBackingRow(window, block.left, row, from, width);
+        } else {
+            std::memmove(d.pixels + static_cast<size_t>(row) * d.pitch + block.left, from, rowBytes);
+        }
     }
     return true;
 }

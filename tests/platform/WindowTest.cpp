@@ -225,6 +225,31 @@ TEST_F(WindowTest, PaintIsClippedToTheUpdateRectangleAndPresentedAtTheEnd) {
     DeleteDC(source);
 }
 
+// The game repaints after every frame whether or not anything moved: only
+// a paint that changed the picture is presented (the first one always is,
+// as the new window shows nothing yet).
+TEST_F(WindowTest, OnlyAPaintThatChangesThePicturePresents) {
+    EXPECT_EQ(PresentCount(), 1u);  // the first paint, of the black picture
+    std::vector<uint32_t> pixels = Pattern(CLIENT_WIDTH, CLIENT_HEIGHT, 0x01000000u);
+    HDC source = CreatePixelDC(pixels.data(), CLIENT_WIDTH, CLIENT_HEIGHT, CLIENT_WIDTH * 4);
+    auto paint = [&] {
+        InvalidateRect(hwnd, nullptr, false);
+        PAINTSTRUCT ps{};
+        HDC dc = BeginPaint(hwnd, &ps);
+        BitBlt(dc, 0, 0, CLIENT_WIDTH, CLIENT_HEIGHT, source, 0, 0, SRCCOPY);
+        EndPaint(hwnd, &ps);
+        return PresentCount();
+    };
+    EXPECT_EQ(paint(), 2u);
+    EXPECT_EQ(paint(), 2u);  // the same picture again
+    EXPECT_EQ(paint(), 2u);
+    pixels[599 * CLIENT_WIDTH + 799] = 0x00FFFFFFu;  // one pixel, the last
+    EXPECT_EQ(paint(), 3u);
+    EXPECT_EQ(PresentedFrame()[599 * CLIENT_WIDTH + 799], 0x00FFFFFFu);
+    EXPECT_EQ(paint(), 3u);
+    DeleteDC(source);
+}
+
 struct BlitCase {
     const char* name;
     int x, y, w, h, sx, sy;

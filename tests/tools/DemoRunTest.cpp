@@ -18,6 +18,7 @@
 #include "scenario/Scenario.h"
 #include "screens/TitleMenu.h"
 #include "tools/fixtures/PngWriter.h"
+#include "platform/headless/FrameCapture.h"
 #include "tools/harness/GameDriver.h"
 
 namespace {
@@ -116,6 +117,50 @@ TEST_F(DemoRunTest, PlaysTheStoryToItsEndAndBackToTheTitle)
     EXPECT_GE(texts, 7);
     EXPECT_TRUE(spoke);
     for (const auto& box : driver.MessageBoxes()) ADD_FAILURE() << box.caption << ": " << box.text;
+    driver.Shutdown();
+}
+
+// Frames and presents over one virtual second.
+struct Pace {
+    int frames;
+    uint64_t presents;
+};
+
+Pace PaceOverOneSecond(CGameDriver& driver)
+{
+    const int frames = driver.FramesRun();
+    const uint64_t presents = platform::headless::PresentCount();
+    driver.RunFor(1000);
+    return Pace{driver.FramesRun() - frames, platform::headless::PresentCount() - presents};
+}
+
+// Idling at the title and over a fully written text, the loop keeps its
+// plain 8 ms pause after each frame, and only a picture that changed is
+// presented.
+TEST_F(DemoRunTest, IdleFramesKeepTheirPaceAndPresentOnlyChanges)
+{
+    CGameDriver driver;
+    ASSERT_TRUE(driver.Start(dir->string()));
+    driver.HoldCtrl(true);
+    ASSERT_TRUE(driver.RunUntilMode(MODE_TITLE, 100));
+    driver.HoldCtrl(false);
+    for (int i = 0; i < 400 && (g_titleMenu == nullptr || g_titleMenu->state != CTitleMenu::STATE_INPUT); ++i)
+        driver.RunFrames(1);
+    driver.MoveMouse(NEW_GAME_X, NEW_GAME_Y);
+    driver.RunFor(1000);
+    const Pace title = PaceOverOneSecond(driver);
+    EXPECT_EQ(title.frames, 125);
+    EXPECT_EQ(title.presents, 0u);
+    driver.Click(NEW_GAME_X, NEW_GAME_Y);
+    ASSERT_TRUE(driver.RunUntilMode(MODE_SCRIPT, 2000));
+    for (int i = 0; i < 100000 && driver.Mode() != MODE_MESSAGE; ++i) driver.RunFrames(1);
+    ASSERT_EQ(driver.Mode(), MODE_MESSAGE);
+    driver.RunFor(3000);  // the line is written out
+    const Pace text = PaceOverOneSecond(driver);
+    EXPECT_EQ(text.frames, 125);
+    // Only the click-wait icon moves, a few times a second.
+    EXPECT_GT(text.presents, 0u);
+    EXPECT_LE(text.presents, 12u);
     driver.Shutdown();
 }
 
