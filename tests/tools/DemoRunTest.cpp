@@ -63,9 +63,25 @@ protected:
         delete dir;
     }
     static std::filesystem::path* dir;
+
+public:
+    static const std::filesystem::path& Dir() { return *dir; }
 };
 
 std::filesystem::path* DemoRunTest::dir = nullptr;
+
+// Starts the demo, runs the opening with Ctrl held and waits until the
+// title menu takes input.
+void StartToTheTitleMenu(CGameDriver& driver)
+{
+    ASSERT_TRUE(driver.Start(DemoRunTest::Dir().string()));
+    driver.HoldCtrl(true);
+    ASSERT_TRUE(driver.RunUntilMode(MODE_TITLE, 100));
+    driver.HoldCtrl(false);
+    for (int i = 0; i < 400 && (g_titleMenu == nullptr || g_titleMenu->state != CTitleMenu::STATE_INPUT); ++i)
+        driver.RunFrames(1);
+    ASSERT_NE(g_titleMenu, nullptr);
+}
 
 TEST_F(DemoRunTest, WritesTheGameFolder)
 {
@@ -79,13 +95,7 @@ TEST_F(DemoRunTest, WritesTheGameFolder)
 TEST_F(DemoRunTest, PlaysTheStoryToItsEndAndBackToTheTitle)
 {
     CGameDriver driver;
-    ASSERT_TRUE(driver.Start(dir->string()));
-    driver.HoldCtrl(true);
-    ASSERT_TRUE(driver.RunUntilMode(MODE_TITLE, 100));
-    driver.HoldCtrl(false);
-    for (int i = 0; i < 400 && (g_titleMenu == nullptr || g_titleMenu->state != CTitleMenu::STATE_INPUT); ++i)
-        driver.RunFrames(1);
-    ASSERT_NE(g_titleMenu, nullptr);
+    ASSERT_NO_FATAL_FAILURE(StartToTheTitleMenu(driver));
     WritePng(std::string(VN_BINARY_DIR) + "/demo-run-title.png", driver.PresentedFrame().data(), 800, 600, 800);
 
     driver.Click(NEW_GAME_X, NEW_GAME_Y);
@@ -140,12 +150,7 @@ Pace PaceOverOneSecond(CGameDriver& driver)
 TEST_F(DemoRunTest, IdleFramesKeepTheirPaceAndPresentOnlyChanges)
 {
     CGameDriver driver;
-    ASSERT_TRUE(driver.Start(dir->string()));
-    driver.HoldCtrl(true);
-    ASSERT_TRUE(driver.RunUntilMode(MODE_TITLE, 100));
-    driver.HoldCtrl(false);
-    for (int i = 0; i < 400 && (g_titleMenu == nullptr || g_titleMenu->state != CTitleMenu::STATE_INPUT); ++i)
-        driver.RunFrames(1);
+    ASSERT_NO_FATAL_FAILURE(StartToTheTitleMenu(driver));
     driver.MoveMouse(NEW_GAME_X, NEW_GAME_Y);
     driver.RunFor(1000);
     const Pace title = PaceOverOneSecond(driver);
