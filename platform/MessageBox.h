@@ -23,8 +23,10 @@ constexpr int IDCANCEL = 2;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
-// Shows a modal box and returns the button pressed.  When no box can be
-// shown, returns IDOK for MB_OK and MB_OKCANCEL, IDYES for MB_YESNO.
+// Shows a modal box and returns the button pressed.  A box closed with its
+// own close button answers as its Escape button: IDCANCEL for MB_OKCANCEL,
+// IDNO for MB_YESNO, IDOK for MB_OK.  A box that cannot be shown is written
+// to the standard error stream (caption and text) and answers the same.
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned type);
 
 }  // namespace platform

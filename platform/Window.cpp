@@ -60,6 +60,9 @@ struct WindowSystem {
     std::map<std::string, uint32_t> registeredMessages;
     POINT cursor{};        // screen coordinates
     POINT clientCursor{};  // client coordinates in the window that has it
+    // Keys and buttons pressed since the loop last found the queue empty
+    // (and so ran a frame): their release waits for that frame.
+    bool pressedSinceFrame[VK_KEY_COUNT] = {};
 };
 
 WindowSystem& System() {
@@ -105,6 +108,10 @@ void ReleaseAllKeys(uint8_t* state) {
     for (int i = 0; i < VK_KEY_COUNT; ++i) state[i] &= static_cast<uint8_t>(~KEY_DOWN_BIT);
 }
 
+void NotePressed(int key) {
+    if (key > 0 && key < VK_KEY_COUNT) System().pressedSinceFrame[key] = true;
+}
+
 void ApplyChange(const QueuedMessage& q) {
     WindowSystem& s = System();
     switch (q.change) {
@@ -113,6 +120,8 @@ void ApplyChange(const QueuedMessage& q) {
     case KeyChange::Down:
         PressKey(s.keyState, q.key);
         PressKey(s.keyState, q.sideKey);
+        NotePressed(q.key);
+        NotePressed(q.sideKey);
         break;
     case KeyChange::Up:
         SetKeyBit(s.keyState, q.key, false);
@@ -146,9 +155,19 @@ void DropMessagesOf(HWND hwnd) {
                 queue.end());
 }
 
+// The game samples keys and buttons once a frame, so a press and its
+// release taken in one turn of the loop would never be seen.  The release of
+// a key pressed since the last frame, and everything queued after it, waits
+// until the loop has found the queue empty once: the key then reads as down
+// for exactly that frame.
+bool WaitsForFrame(const QueuedMessage& q) {
+    return q.change == KeyChange::Up && q.key > 0 && q.key < VK_KEY_COUNT && System().pressedSinceFrame[q.key];
+}
+
 bool TakeQueued(MSG* msg, HWND hwnd, uint32_t filterMin, uint32_t filterMax, bool remove) {
     auto& queue = System().queue;
     for (auto it = queue.begin(); it != queue.end(); ++it) {
+        if (WaitsForFrame(*it)) return false;
         if (!MatchesFilter(it->msg, hwnd, filterMin, filterMax)) continue;
         *msg = it->msg;
         if (remove) {
@@ -197,6 +216,12 @@ struct Surface {
     int pitch = 0;  // in pixels
     RECT clip{};
 };
+
+// A row copy into a window's backing store goes through WriteBackingRow,
+// which keeps track of what the window has not shown yet.
+CWindowImpl* WindowOf(HDC dc) {
+    return dc != nullptr && dc->kind == CDeviceContext::Kind::Window ? dc->window : nullptr;
+}
 
 bool SurfaceOf(HDC dc, Surface* out) {
     if (dc == nullptr) return false;
@@ -285,6 +310,21 @@ POINT ClientOrigin(const CWindowImpl& window) {
     return POINT{window.outer.left, window.outer.top + CaptionHeightOf(window.style)};
 }
 
+void WriteBackingRow(CWindowImpl* window, int x, int y, const uint32_t* pixels, int count) {
+    uint32_t* to = window->backing.data() + static_cast<size_t>(y) * CLIENT_WIDTH + x;
+    const size_t bytes = static_cast<size_t>(count) * sizeof(uint32_t);
+    if (std::memcmp(to, pixels, bytes) == 0) return;
+    std::memmove(to, pixels, bytes);
+    window->unpresented = UnionRects(window->unpresented, RECT{x, y, x + count, y + 1});
+}
+
+void PresentChanges(CWindowImpl* window) {
+    if (!IsLiveWindow(window) || RectIsEmpty(window->unpresented)) return;
+    if (Ops().present(window, window->unpresented)) window->unpresented = RECT{};
+}
+
+void MarkAllUnpresented(CWindowImpl* window) { window->unpresented = ClientRectOf(); }
+
 const std::vector<CWindowImpl*>& AllWindows() { return System().windows; }
 
 bool IsLiveWindow(HWND hwnd) {
@@ -312,6 +352,7 @@ void ResetWindowSystem() {
     s.registeredMessages.clear();
     s.cursor = POINT{};
     s.clientCursor = POINT{};
+    std::memset(s.pressedSinceFrame, 0, sizeof s.pressedSinceFrame);
 }
 
 // ---- Classes and windows ----------------------------------------------------
@@ -339,6 +380,7 @@ HWND CreateWindow(const char* className, const char* caption, uint32_t style, in
     window->parent = LiveOrNull(parent);
     window->outer = RECT{x, y, x + width, y + height};
     window->backing.assign(static_cast<size_t>(CLIENT_WIDTH) * CLIENT_HEIGHT, 0);
+    MarkAllUnpresented(window.get());  // the native window shows nothing yet
     if (!Ops().createNative(window.get())) return nullptr;
     CWindowImpl* hwnd = window.release();
     System().windows.push_back(hwnd);
@@ -500,7 +542,13 @@ bool PeekMessage(MSG* msg, HWND hwnd, uint32_t filterMin, uint32_t filterMax, ui
     const bool remove = (removeFlags & PM_REMOVE) != 0;
     if (TakeQueued(msg, hwnd, filterMin, filterMax, remove)) return true;
     if (TakeQuit(msg, hwnd, filterMin, filterMax, remove)) return true;
-    return TakePaint(msg, hwnd, filterMin, filterMax);
+    if (TakePaint(msg, hwnd, filterMin, filterMax)) return true;
+    // The message loop runs a frame when it finds nothing: every press so
+    // far has been seen by one, and the releases waiting for it may come.
+    if (remove && hwnd == nullptr && filterMin == 0 && filterMax == 0) {
+        std::memset(System().pressedSinceFrame, 0, sizeof System().pressedSinceFrame);
+    }
+    return false;
 }
 
 // Character messages are not made: nothing in the game reads them.
@@ -603,11 +651,13 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
     return dc;
 }
 
+// Only a paint that changed the picture is presented: the game repaints
+// after every frame whether or not anything moved.
 bool EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
     if (paint == nullptr) return false;
     delete paint->hdc;
     if (!IsLiveWindow(hwnd)) return false;
-    Ops().present(hwnd);
+    PresentChanges(hwnd);
     return true;
 }
 
@@ -729,14 +779,19 @@ bool BitBlt(HDC dest, int x, int y, int w, int h, HDC source, int sx, int sy, ui
     const int dy = sy - y;
     block = IntersectRects(block, RECT{-dx, -dy, s.width - dx, s.height - dy});
     if (RectIsEmpty(block)) return true;
-    const size_t rowBytes = static_cast<size_t>(block.right - block.left) * sizeof(uint32_t);
+    const int width = block.right - block.left;
+    const size_t rowBytes = static_cast<size_t>(width) * sizeof(uint32_t);
     const bool sameBuffer = d.pixels == s.pixels;
     const bool downward = sameBuffer && dy < 0;  // source above destination
+    CWindowImpl* window = WindowOf(dest);
     for (int i = 0; i < block.bottom - block.top; ++i) {
         const int row = downward ? block.bottom - 1 - i : block.top + i;
-        uint32_t* to = d.pixels + static_cast<size_t>(row) * d.pitch + block.left;
         const uint32_t* from = s.pixels + static_cast<size_t>(row + dy) * s.pitch + (block.left + dx);
-        std::memmove(to, from, rowBytes);
+        if (window != nullptr) {
+            WriteBackingRow(window, block.left, row, from, width);
+        } else {
+            std::memmove(d.pixels + static_cast<size_t>(row) * d.pitch + block.left, from, rowBytes);
+        }
     }
     return true;
 }

@@ -12,10 +12,17 @@
 //   - BeginPaint gives a device context clipped to the update rectangle that
 //     draws into the window's persistent 800x600 backing store; EndPaint
 //     presents the backing store (SDL: one streaming texture scaled to the
-//     window; headless: the captured frame).
+//     window; headless: the captured frame) when it changed since the last
+//     present, and not while the window is hidden or minimized.  A present
+//     never waits for the display's vertical blank.
 //   - GetKeyState answers as of the message being handled: the key and
 //     button state changes when an input message is taken from the queue.
 //     When the window loses the focus every key and button reads as up.
+//   - No press goes unseen: the message loop runs a frame whenever
+//     PeekMessage (removing, unfiltered) finds nothing, and the release of a
+//     key or button pressed since then is held back, with everything queued
+//     after it, until that has happened once.  A tap that falls between two
+//     frames thus reads as down for one frame and up after it.
 //   - SetCursorPos moves the cursor and queues a WM_MOUSEMOVE for the
 //     client point it lands on.
 //

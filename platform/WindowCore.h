@@ -35,6 +35,7 @@ struct CWindowImpl {
     bool destroying = false;
     bool fullScreen = false;  // the display is in full-screen mode for it
     std::vector<uint32_t> backing;  // CLIENT_WIDTH x CLIENT_HEIGHT, 0xAARRGGBB
+    RECT unpresented{};             // the part of the backing store not yet shown
     void* native = nullptr;         // backend data
 };
 
@@ -62,6 +63,16 @@ int CaptionHeightOf(uint32_t style);
 // The client rectangle's top-left corner in screen coordinates.
 POINT ClientOrigin(const CWindowImpl& window);
 
+// Writes one row of pixels into the backing store, only where they differ
+// from what it holds, and notes a change as not yet presented.
+void WriteBackingRow(CWindowImpl* window, int x, int y, const uint32_t* pixels, int count);
+// Shows what changed in the backing store since the last present, if
+// anything did and the backend can show it now.
+void PresentChanges(CWindowImpl* window);
+// Marks the whole backing store as not yet shown (the native window lost
+// its picture: exposed, restored, resized).
+void MarkAllUnpresented(CWindowImpl* window);
+
 // Every window ever created, alive or ended (handles stay valid).
 const std::vector<CWindowImpl*>& AllWindows();
 // True when the handle is one of ours and alive.
@@ -78,7 +89,10 @@ struct WindowBackendOps {
     void (*destroyNative)(CWindowImpl* window);  // after WM_DESTROY
     void (*showNative)(CWindowImpl* window, bool show);
     void (*applyStyle)(CWindowImpl* window);     // style or position changed
-    void (*present)(CWindowImpl* window);        // end of a paint
+    // Shows the backing store, of which only `changed` differs from what
+    // was shown last.  False when the window cannot show it now (hidden or
+    // minimized): the change stays due.  Never waits for the display.
+    bool (*present)(CWindowImpl* window, const RECT& changed);
     void (*pumpEvents)();                        // turn pending input into messages
     void (*warpCursor)(CWindowImpl* window, int clientX, int clientY);
     void (*raise)(CWindowImpl* window);

@@ -3,7 +3,6 @@
 #if VN_HAVE_FFMPEG
 
 #include <algorithm>
-#include <cstring>
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -11,16 +10,9 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include "platform/Platform.h"
 #include "platform/WindowCore.h"
 
 namespace platform::ffmpeg {
-
-namespace {
-
-const WindowBackendOps& Ops() { return IsHeadless() ? headless::WindowOps() : real::WindowOps(); }
-
-}  // namespace
 
 CMoviePicture::~CMoviePicture() { sws_freeContext(scaler); }
 
@@ -46,16 +38,11 @@ bool CMoviePicture::ShowIn(HWND window) const {
     const size_t expected = static_cast<size_t>(CLIENT_WIDTH) * CLIENT_HEIGHT;
     if (window->backing.size() != expected) return false;
     const int rows = std::min(height, CLIENT_HEIGHT);
-    const size_t rowBytes = static_cast<size_t>(std::min(width, CLIENT_WIDTH)) * sizeof(uint32_t);
-    bool changed = false;
+    const int columns = std::min(width, CLIENT_WIDTH);
     for (int y = 0; y < rows; ++y) {
-        uint32_t* to = window->backing.data() + static_cast<size_t>(y) * CLIENT_WIDTH;
-        const uint32_t* from = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
-        if (std::memcmp(to, from, rowBytes) == 0) continue;
-        std::memcpy(to, from, rowBytes);
-        changed = true;
+        WriteBackingRow(window, 0, y, pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width), columns);
     }
-    if (changed) Ops().present(window);
+    PresentChanges(window);
     return true;
 }
 

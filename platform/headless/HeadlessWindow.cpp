@@ -73,12 +73,13 @@ void DestroyNative(CWindowImpl*) {}
 void ShowNative(CWindowImpl*, bool) {}
 void ApplyStyle(CWindowImpl*) {}
 
-void Present(CWindowImpl* window) {
-    if (window->parent != nullptr) return;
+bool Present(CWindowImpl* window, const RECT&) {
+    if (window->parent != nullptr) return true;
     Capture& c = State();
     c.frame = window->backing;
     ++c.presents;
     if (c.observer != nullptr) c.observer(c.frame.data(), CLIENT_WIDTH, CLIENT_HEIGHT);
+    return true;
 }
 
 void PumpEvents() {

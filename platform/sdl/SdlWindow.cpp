@@ -1,8 +1,11 @@
 // The SDL backend of the window layer: one SDL window per top-level window
 // with a renderer and one streaming 800x600 ARGB8888 texture that the
-// backing store is copied into at every present.  The renderer's logical
-// size is 800x600, so a full-screen window shows the picture scaled and
-// letterboxed and mouse positions arrive in client coordinates.
+// changed part of the backing store is copied into at each present.  The
+// renderer's logical size is 800x600, so a full-screen window shows the
+// picture scaled and letterboxed and mouse positions arrive in client
+// coordinates.  Presents never wait for vertical blank: the game paces its
+// frames itself, and a present that waited would slow the script and the
+// Ctrl skip down to the display's rate.
 #include <SDL.h>
 
 #include "platform/InputQueue.h"
@@ -39,10 +42,42 @@ CWindowImpl* WindowOfId(uint32_t id) {
     return IsLiveWindow(window) ? window : nullptr;
 }
 
+// True when the renderer's OpenGL is carried out by the CPU (Mesa's
+// llvmpipe or softpipe: an X server without a graphics driver, such as Xvfb
+// or many remote desktops).  Each of its presents costs milliseconds of
+// several threads; SDL's own software renderer, drawing into the X server's
+// shared-memory picture, does the same in a tenth of a millisecond.
+bool OpenGlOnTheCpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return false;
+    if (SDL_strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned GL_RENDERER_NAME = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name = getString != nullptr ? reinterpret_cast<const char*>(getString(GL_RENDERER_NAME)) : nullptr;
+    if (name == nullptr) return false;
+    for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+        if (SDL_strstr(name, cpu) != nullptr) return true;
+    }
+    return false;
+}
+
+SDL_Renderer* MakeSoftwareRenderer(SDL_Window* window) {
+    // Straight into the X server's picture, not through an OpenGL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+// A driver named in SDL_RENDER_DRIVER is taken as it is.
 SDL_Renderer* MakeRenderer(SDL_Window* window) {
-    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (r != nullptr && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && OpenGlOnTheCpu(r)) {
+        SDL_DestroyRenderer(r);  // a window has one renderer at a time
+        r = MakeSoftwareRenderer(window);
+    }
     if (r == nullptr) r = SDL_CreateRenderer(window, -1, 0);
-    if (r == nullptr) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (r == nullptr) r = MakeSoftwareRenderer(window);
     return r;
 }
 
@@ -118,14 +153,27 @@ void ApplyStyle(CWindowImpl* window) {
     SDL_SetWindowPosition(n->window, origin.x, origin.y);
 }
 
-void Present(CWindowImpl* window) {
+// A hidden or minimized window shows nothing: its present waits until the
+// window is back (which marks the whole picture as due again).
+bool Present(CWindowImpl* window, const RECT& changed) {
     Native* n = NativeOf(window);
-    if (n == nullptr) return;
-    SDL_UpdateTexture(n->texture, nullptr, window->backing.data(), CLIENT_WIDTH * 4);
+    if (n == nullptr) return true;
+    if ((SDL_GetWindowFlags(n->window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0) return false;
+    const SDL_Rect part{changed.left, changed.top, changed.right - changed.left, changed.bottom - changed.top};
+    const uint32_t* first = window->backing.data() + static_cast<size_t>(changed.top) * CLIENT_WIDTH + changed.left;
+    SDL_UpdateTexture(n->texture, &part, first, CLIENT_WIDTH * 4);
     SDL_SetRenderDrawColor(n->renderer, 0, 0, 0, 255);
     SDL_RenderClear(n->renderer);
     SDL_RenderCopy(n->renderer, n->texture, nullptr, nullptr);
     SDL_RenderPresent(n->renderer);
+    return true;
+}
+
+// The native window lost what it showed: present the whole picture at the
+// next paint.
+void ShowAllAgain(CWindowImpl* window) {
+    MarkAllUnpresented(window);
+    InvalidateRect(window, nullptr, false);
 }
 
 void OnWindowEvent(const SDL_WindowEvent& e) {
@@ -142,7 +190,10 @@ void OnWindowEvent(const SDL_WindowEvent& e) {
         input::Focus(hwnd, false);
         break;
     case SDL_WINDOWEVENT_EXPOSED:
-        InvalidateRect(hwnd, nullptr, false);
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        ShowAllAgain(hwnd);
         break;
     case SDL_WINDOWEVENT_MOVED:
         if (!hwnd->fullScreen) {
@@ -269,7 +320,7 @@ void SetFullScreen(CWindowImpl* window, bool on) {
         SDL_SetWindowSize(n->window, CLIENT_WIDTH, CLIENT_HEIGHT);
         ApplyStyle(window);
     }
-    InvalidateRect(window, nullptr, false);
+    ShowAllAgain(window);
 }
 
 void ScreenSize(int* width, int* height) {

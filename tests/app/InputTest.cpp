@@ -223,6 +223,7 @@ TEST(CursorTest, KeypadArrowCountsOnlyWhenAListedKeyPolls)
     driver.DrainMessages();
     EXPECT_EQ(g_keyboard->up, 1);
     EXPECT_EQ(g_keyboard->down, 0);  // the walk stopped before Down
+    driver.RunFrames(1);  // held for a frame: the releases are not held back
     driver.KeyUp(VK_NUMPAD8);
     driver.KeyUp(VK_DOWN);
     driver.DrainMessages();
@@ -231,6 +232,7 @@ TEST(CursorTest, KeypadArrowCountsOnlyWhenAListedKeyPolls)
     driver.KeyDown(VK_RETURN);
     driver.DrainMessages();
     EXPECT_EQ(g_mouse->left, 1);  // Enter is the left click
+    driver.RunFrames(1);
     driver.KeyUp(VK_RETURN);
     driver.DrainMessages();
     EXPECT_EQ(g_mouse->left, 0);

@@ -170,6 +170,8 @@ TEST_F(MainWindowTest, TogglingTwiceReturnsToTheCentredWindow) {
         driver.KeyUp(VK_RETURN);
         driver.KeyUp(VK_MENU);
         driver.DrainMessages();
+        driver.RunFrames(1);  // the frame that lets the releases through
+        driver.DrainMessages();
     }
     RECT after{};
     GetWindowRect(driver.Window(), &after);
@@ -196,6 +198,7 @@ TEST_F(MainWindowTest, EnterAndCtrlReachTheMouseRecord) {
     driver.KeyDown(VK_RETURN);
     driver.DrainMessages();
     EXPECT_EQ(g_mouse->left, 1);
+    driver.RunFrames(1);  // held for a frame, so the release comes at once
     driver.KeyUp(VK_RETURN);
     driver.DrainMessages();
     EXPECT_EQ(g_mouse->left, 0);

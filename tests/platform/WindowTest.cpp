@@ -60,11 +60,19 @@ protected:
     }
     void TearDown() override { ResetWindowing(); }
 
-    // Takes and dispatches every queued message, the paint included.
+    // Takes and dispatches every queued message, the paint included, as
+    // the message loop does: a turn that finds nothing stands for a frame,
+    // and two such turns in a row mean the queue is empty.
     int Drain() {
         MSG msg{};
         int n = 0;
-        while (n < 1000 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        int emptyTurns = 0;
+        while (n < 1000 && emptyTurns < 2) {
+            if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                ++emptyTurns;
+                continue;
+            }
+            emptyTurns = 0;
             if (msg.message == WM_QUIT) break;
             DispatchMessage(&msg);
             ++n;
@@ -217,6 +225,31 @@ TEST_F(WindowTest, PaintIsClippedToTheUpdateRectangleAndPresentedAtTheEnd) {
     DeleteDC(source);
 }
 
+// The game repaints after every frame whether or not anything moved: only
+// a paint that changed the picture is presented (the first one always is,
+// as the new window shows nothing yet).
+TEST_F(WindowTest, OnlyAPaintThatChangesThePicturePresents) {
+    EXPECT_EQ(PresentCount(), 1u);  // the first paint, of the black picture
+    std::vector<uint32_t> pixels = Pattern(CLIENT_WIDTH, CLIENT_HEIGHT, 0x01000000u);
+    HDC source = CreatePixelDC(pixels.data(), CLIENT_WIDTH, CLIENT_HEIGHT, CLIENT_WIDTH * 4);
+    auto paint = [&] {
+        InvalidateRect(hwnd, nullptr, false);
+        PAINTSTRUCT ps{};
+        HDC dc = BeginPaint(hwnd, &ps);
+        BitBlt(dc, 0, 0, CLIENT_WIDTH, CLIENT_HEIGHT, source, 0, 0, SRCCOPY);
+        EndPaint(hwnd, &ps);
+        return PresentCount();
+    };
+    EXPECT_EQ(paint(), 2u);
+    EXPECT_EQ(paint(), 2u);  // the same picture again
+    EXPECT_EQ(paint(), 2u);
+    pixels[599 * CLIENT_WIDTH + 799] = 0x00FFFFFFu;  // one pixel, the last
+    EXPECT_EQ(paint(), 3u);
+    EXPECT_EQ(PresentedFrame()[599 * CLIENT_WIDTH + 799], 0x00FFFFFFu);
+    EXPECT_EQ(paint(), 3u);
+    DeleteDC(source);
+}
+
 struct BlitCase {
     const char* name;
     int x, y, w, h, sx, sy;
@@ -270,6 +303,73 @@ TEST_F(WindowTest, KeyStateIsThatOfTheMessageBeingHandled) {
     ASSERT_EQ(Messages(), (std::vector<uint32_t>{WM_KEYDOWN, WM_KEYUP}));
     EXPECT_NE(g_seen[0].ctrlState & 0x8000, 0);
     EXPECT_EQ(g_seen[1].ctrlState & 0x8000, 0);
+}
+
+// Takes one message and dispatches it; false when the turn found nothing
+// (the message loop would run a frame now).
+bool TakeOne(uint32_t* message) {
+    MSG msg{};
+    if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
+    DispatchMessage(&msg);
+    *message = msg.message;
+    return true;
+}
+
+// A press and its release that arrive between two frames: the press reads
+// as down for the frame that follows, and the release and what came after
+// it wait for that frame.
+TEST_F(WindowTest, ATapBetweenTwoFramesIsDownForOneFrame) {
+    struct Case {
+        const char* name;
+        int key;
+        void (*press)(HWND, bool);
+        uint32_t down, up;
+    };
+    const Case cases[] = {
+        {"left button", VK_LBUTTON,
+         [](HWND w, bool d) { input::MouseButton(w, input::Button::Left, d, 5, 5, false); }, WM_LBUTTONDOWN,
+         WM_LBUTTONUP},
+        {"right button", VK_RBUTTON,
+         [](HWND w, bool d) { input::MouseButton(w, input::Button::Right, d, 5, 5, false); }, WM_RBUTTONDOWN,
+         WM_RBUTTONUP},
+        {"enter", VK_RETURN, [](HWND w, bool d) { input::Key(w, VK_RETURN, d, 0, false); }, WM_KEYDOWN, WM_KEYUP},
+        {"ctrl", VK_CONTROL, [](HWND w, bool d) { input::Key(w, VK_CONTROL, d, 0, false); }, WM_KEYDOWN, WM_KEYUP},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.press(hwnd, true);
+        c.press(hwnd, false);
+        PostMessage(hwnd, WM_USER, 0, 0);
+        uint32_t message = 0;
+        ASSERT_TRUE(TakeOne(&message));
+        EXPECT_EQ(message, c.down);
+        MSG peeked{};
+        EXPECT_FALSE(PeekMessage(&peeked, nullptr, 0, 0, PM_NOREMOVE));  // a look is no frame
+        EXPECT_FALSE(TakeOne(&message));                                // the frame
+        EXPECT_NE(GetKeyState(c.key) & 0x8000, 0);                       // ... sees the key down
+        ASSERT_TRUE(TakeOne(&message));
+        EXPECT_EQ(message, c.up);
+        EXPECT_EQ(GetKeyState(c.key) & 0x8000, 0);
+        ASSERT_TRUE(TakeOne(&message));
+        EXPECT_EQ(message, WM_USER);
+        EXPECT_FALSE(TakeOne(&message));
+    }
+}
+
+// A key held over a frame is let go at once, and so is a release whose
+// press a frame has seen.
+TEST_F(WindowTest, AReleaseAfterAFrameIsNotHeldBack) {
+    input::Key(hwnd, VK_SPACE, true, 0, false);
+    uint32_t message = 0;
+    ASSERT_TRUE(TakeOne(&message));
+    EXPECT_FALSE(TakeOne(&message));  // the frame
+    input::Key(hwnd, VK_SPACE, false, 0, false);
+    input::Key(hwnd, VK_RETURN, false, 0, false);  // a release never pressed here
+    ASSERT_TRUE(TakeOne(&message));
+    EXPECT_EQ(message, WM_KEYUP);
+    ASSERT_TRUE(TakeOne(&message));
+    EXPECT_EQ(message, WM_KEYUP);
+    EXPECT_EQ(GetKeyState(VK_SPACE) & 0x8000, 0);
 }
 
 TEST_F(WindowTest, KeysWithAltAreSystemKeys) {

@@ -17,6 +17,7 @@
 #include "graphics/Dib.h"
 #include "platform/Time.h"
 #include "platform/Window.h"
+#include "platform/headless/Input.h"
 #include "scenario/Scenario.h"
 #include "screens/TitleMenu.h"
 #include "sound/Channels.h"
@@ -398,6 +399,35 @@ INSTANTIATE_TEST_SUITE_P(Items, TitleItemTest,
                                            ItemCase{"extra", 4, MODE_CG_GALLERY, 1000, false},
                                            ItemCase{"exit", 5, MODE_TITLE, 3000, true}),
                          [](const ::testing::TestParamInfo<ItemCase>& info) { return info.param.name; });
+
+// A click or an Enter tap whose press and release both arrive between two
+// frames (an instant click, a touchpad tap) still starts the story.
+TEST_F(TitleMenuTest, ATapBetweenTwoFramesStartsTheStory)
+{
+    struct Case {
+        const char* name;
+        bool key;
+    };
+    for (const Case c : {Case{"click", false}, Case{"enter", true}}) {
+        SCOPED_TRACE(c.name);
+        StartInTitle();
+        g_scenario->skipEffects = 1;
+        RunToMenu();
+        const platform::RECT item = ItemRect(CTitleMenu::ITEM_NEW_GAME);
+        const int x = (item.left + item.right) / 2;
+        const int y = (item.top + item.bottom) / 2;
+        driver.MoveMouse(x, y);
+        driver.RunFrames(2);  // the cursor over New game is hit-tested
+        if (c.key) {
+            driver.KeyDown(platform::VK_RETURN);
+            driver.KeyUp(platform::VK_RETURN);
+        } else {
+            platform::headless::ScheduleClick(driver.Now(), 0, x, y, 0);
+        }
+        EXPECT_TRUE(driver.RunUntilMode(MODE_SCRIPT, 1000));
+        driver.Shutdown();
+    }
+}
 
 // Without its first script New game reports it and the menu comes back.
 TEST_F(TitleMenuTest, NewGameWithoutTheFirstScriptReturnsToTheMenu)

@@ -18,6 +18,7 @@
 #include "sound/Channels.h"
 #include "support/RunCommand.h"
 #include "tests/tools/support/DemoGame.h"
+#include "platform/headless/FrameCapture.h"
 #include "tools/fixtures/PngWriter.h"
 #include "tools/harness/GameDriver.h"
 
@@ -41,9 +42,26 @@ protected:
         delete dir;
     }
     static std::filesystem::path* dir;
+
+public:
+    static const std::filesystem::path& Dir() { return *dir; }
 };
 
 std::filesystem::path* DemoRunTest::dir = nullptr;
+
+// Starts the demo, runs the opening with Ctrl held and waits until the
+// title menu takes input.
+void StartToTheTitleMenu(CGameDriver& driver)
+{
+    ASSERT_TRUE(driver.Start(DemoRunTest::Dir().string()));
+    driver.HoldCtrl(true);
+    ASSERT_TRUE(driver.RunUntilMode(MODE_TITLE, 100));
+    driver.HoldCtrl(false);
+    for (int i = 0; i < 400 && (g_titleMenu == nullptr || g_titleMenu->state != CTitleMenu::STATE_INPUT); ++i)
+        driver.RunFrames(1);
+    ASSERT_NE(g_titleMenu, nullptr);
+    ASSERT_EQ(g_titleMenu->state, CTitleMenu::STATE_INPUT);
+}
 
 TEST_F(DemoRunTest, WritesTheGameFolder)
 {
@@ -73,17 +91,6 @@ protected:
     static constexpr int WAIT_ICON_W = 46;
     static constexpr int WAIT_ICON_H = 44;
 
-    // Through the opening to the title's menu.
-    static void ToTitle(CGameDriver& driver)
-    {
-        driver.HoldCtrl(true);
-        ASSERT_TRUE(driver.RunUntilMode(MODE_TITLE, 100));
-        driver.HoldCtrl(false);
-        for (int i = 0; i < 400 && (g_titleMenu == nullptr || g_titleMenu->state != CTitleMenu::STATE_INPUT); ++i)
-            driver.RunFrames(1);
-        ASSERT_NE(g_titleMenu, nullptr);
-        ASSERT_EQ(g_titleMenu->state, CTitleMenu::STATE_INPUT);
-    }
     static void ClickAt(CGameDriver& driver, int x, int y)
     {
         driver.MoveMouse(x, y);
@@ -144,8 +151,7 @@ TEST_P(DemoSaveLoadTest, ALoadedGameShowsTheFrameItWasSavedAt)
     std::vector<uint32_t> saved, next;
     {
         CGameDriver driver;
-        ASSERT_TRUE(driver.Start(dir->string()));
-        ToTitle(driver);
+        ASSERT_NO_FATAL_FAILURE(StartToTheTitleMenu(driver));
         driver.Click(NEW_GAME_X, NEW_GAME_Y);
         ASSERT_TRUE(driver.RunUntilMode(MODE_SCRIPT, 2000));
         // Clicks through the story to a line of the heroine.
@@ -186,8 +192,7 @@ TEST_P(DemoSaveLoadTest, ALoadedGameShowsTheFrameItWasSavedAt)
         driver.Shutdown();
     }
     CGameDriver driver;
-    ASSERT_TRUE(driver.Start(dir->string()));
-    ToTitle(driver);
+    ASSERT_NO_FATAL_FAILURE(StartToTheTitleMenu(driver));
     ClickRect(driver, g_titleMenu->itemRects[CTitleMenu::ITEM_LOAD - 1]);
     ASSERT_TRUE(driver.RunUntilMode(MODE_LOAD, 400));
     RunToSlotsInput(driver, &LoadSlots);
@@ -216,6 +221,53 @@ INSTANTIATE_TEST_SUITE_P(Points, DemoSaveLoadTest,
                          ::testing::Values(SavePoint{"first_line", 6, 170, "bgm02.ogg", false},
                                            SavePoint{"bridge", 9, 280, "bgm02.ogg", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Frames and presents over one virtual second.
+struct Pace {
+    int frames;
+    uint64_t presents;
+};
+
+Pace PaceOverOneSecond(CGameDriver& driver)
+{
+    const int frames = driver.FramesRun();
+    const uint64_t presents = platform::headless::PresentCount();
+    driver.RunFor(1000);
+    return Pace{driver.FramesRun() - frames, platform::headless::PresentCount() - presents};
+}
+
+// Idling at the title and over a fully written text, the loop keeps its
+// plain 8 ms pause after each frame, and only a picture that changed is
+// presented.
+TEST_F(DemoRunTest, IdleFramesKeepTheirPaceAndPresentOnlyChanges)
+{
+    CGameDriver driver;
+    ASSERT_NO_FATAL_FAILURE(StartToTheTitleMenu(driver));
+    driver.MoveMouse(NEW_GAME_X, NEW_GAME_Y);
+    driver.RunFor(1000);
+    const Pace title = PaceOverOneSecond(driver);
+    EXPECT_EQ(title.frames, 125);
+    EXPECT_EQ(title.presents, 0u);
+    driver.Click(NEW_GAME_X, NEW_GAME_Y);
+    ASSERT_TRUE(driver.RunUntilMode(MODE_SCRIPT, 2000));
+    // On to the first line of the bottom window, past the opening's line of
+    // the cinema window.
+    for (int i = 0; i < 100000 && !(driver.Mode() == MODE_MESSAGE && g_scenario->windowType == WINDOW_BOTTOM); ++i) {
+        if (driver.Mode() == MODE_MESSAGE) {
+            driver.RunFor(1500);
+            driver.Click(400, 300);
+        }
+        driver.RunFrames(1);
+    }
+    ASSERT_EQ(driver.Mode(), MODE_MESSAGE);
+    driver.RunFor(3000);  // the line is written out
+    const Pace text = PaceOverOneSecond(driver);
+    EXPECT_EQ(text.frames, 125);
+    // Only the click-wait icon moves, a few times a second.
+    EXPECT_GT(text.presents, 0u);
+    EXPECT_LE(text.presents, 12u);
+    driver.Shutdown();
+}
 
 // The demo from the command line with vnrun and a timed input script:
 // through the opening and the title into the story, which waits on a text

@@ -56,7 +56,9 @@ public:
     // Until the virtual clock reaches ms (or the game ends).
     void RunUntil(uint64_t ms);
     void RunFor(uint32_t ms);
-    // Turns the loop until no message is waiting (no frame runs).
+    // Turns the loop until no message is waiting (no frame runs).  The
+    // release of a key or button pressed since the last frame waits for a
+    // frame (platform/Window.h), and so does what was queued after it.
     void DrainMessages();
 
     bool Running() const { return started && !ended; }
