@@ -8,6 +8,8 @@
 // Ctrl skip down to the display's rate.
 #include <SDL.h>
 
+#include <vector>
+
 #include "platform/InputQueue.h"
 #include "platform/Text.h"
 #include "platform/WindowCore.h"
@@ -251,16 +253,26 @@ void OnWheel(const SDL_MouseWheelEvent& e) {
     if (e.x != 0) input::Wheel(hwnd, sign * e.x * WHEEL_DELTA, true);
 }
 
+// Asked to end from outside (SIGTERM or SIGINT, a desktop session that
+// ends): the game ends as when its close question is answered OK, through
+// the window's own teardown, which writes the settings.  No question is
+// asked, since no one may be there to answer it.
+void EndFromOutside() {
+    std::vector<CWindowImpl*> tops;
+    for (CWindowImpl* w : AllWindows()) {
+        if (w->alive && w->parent == nullptr) tops.push_back(w);
+    }
+    for (CWindowImpl* w : tops) DestroyWindow(w);
+}
+
 void PumpEvents() {
     if (!EnsureVideo()) return;
     SDL_Event e;
+    bool endAsked = false;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
         case SDL_QUIT:
-            // Asked to end from outside (a signal): as the close box does.
-            for (CWindowImpl* w : AllWindows()) {
-                if (w->alive && w->parent == nullptr) input::Close(w);
-            }
+            endAsked = true;
             break;
         case SDL_WINDOWEVENT:
             OnWindowEvent(e.window);
@@ -283,6 +295,7 @@ void PumpEvents() {
             break;
         }
     }
+    if (endAsked) EndFromOutside();
 }
 
 void WarpCursor(CWindowImpl* window, int x, int y) {

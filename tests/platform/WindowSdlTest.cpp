@@ -3,6 +3,7 @@
 // the shared message queue hold as they do headless.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <vector>
 
@@ -16,9 +17,11 @@ namespace {
 
 int g_creates = 0;
 int g_paints = 0;
+int g_destroys = 0;
 
 LRESULT Proc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CREATE) ++g_creates;
+    if (message == WM_DESTROY) ++g_destroys;
     if (message == WM_PAINT) {
         ++g_paints;
         PAINTSTRUCT ps{};
@@ -70,6 +73,33 @@ TEST_F(WindowSdlTest, AWindowIsMadePaintedToggledAndEnded) {
     EXPECT_TRUE(DestroyWindow(hwnd));
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_TRUE(UnregisterClass("SdlTestClass"));
+}
+
+// SIGTERM (a kill, a desktop session that ends) ends the game through the
+// window's own teardown and asks no question: no one may be there to
+// answer it, and a question that cannot be shown is answered Cancel.
+TEST_F(WindowSdlTest, ATerminateSignalEndsTheWindowWithoutAQuestion) {
+    if (std::getenv("SDL_NO_SIGNAL_HANDLERS") != nullptr) GTEST_SKIP() << "SDL's signal handlers are off";
+    WNDCLASS wc{};
+    wc.proc = Proc;
+    wc.className = "SdlSignalClass";
+    ASSERT_TRUE(RegisterClass(wc));
+    HWND hwnd = CreateWindow("SdlSignalClass", "Tovaline", WS_CAPTION | WS_SYSMENU, 10, 10, 800, 600, nullptr, nullptr);
+    ASSERT_NE(hwnd, nullptr) << "no SDL window on the dummy driver";
+    const int destroys = g_destroys;
+    std::raise(SIGTERM);
+    MSG msg{};
+    bool closeAsked = false;
+    for (int i = 0; i < 20 && IsWindow(hwnd); ++i) {
+        if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_CLOSE) closeAsked = true;
+            DispatchMessage(&msg);
+        }
+    }
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_EQ(g_destroys, destroys + 1);
+    EXPECT_FALSE(closeAsked);
+    EXPECT_TRUE(UnregisterClass("SdlSignalClass"));
 }
 
 }  // namespace
