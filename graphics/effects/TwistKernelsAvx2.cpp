@@ -1,0 +1,103 @@
+// The AVX2 twist and ripple kernels: eight pixels per register, with the
+// processor's gathers and signed 64-bit lane products.  Only this file is
+// compiled for AVX2, and its kernels run only on processors that report it
+// (EffectKernelsUseAvx2).
+#include "graphics/effects/TwistKernels.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+
+#include <immintrin.h>
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+
+#include "graphics/effects/TwistKernelsSimd.h"
+
+namespace {
+
+struct V256 {
+    using Reg = __m256i;
+    using Float = __m256;
+    static constexpr int PIXELS = 8;
+    static Reg Load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+    static void Store(uint8_t* p, Reg v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+    static Reg Zero() { return _mm256_setzero_si256(); }
+    static Reg Set16(int16_t v) { return _mm256_set1_epi16(v); }
+    static Reg Set32(int32_t v) { return _mm256_set1_epi32(v); }
+    static Reg And(Reg a, Reg b) { return _mm256_and_si256(a, b); }
+    static Reg AndNot(Reg a, Reg b) { return _mm256_andnot_si256(a, b); }
+    static Reg Or(Reg a, Reg b) { return _mm256_or_si256(a, b); }
+    static Reg UnpackLo8(Reg a, Reg b) { return _mm256_unpacklo_epi8(a, b); }
+    static Reg UnpackHi8(Reg a, Reg b) { return _mm256_unpackhi_epi8(a, b); }
+    static Reg UnpackLo32(Reg a, Reg b) { return _mm256_unpacklo_epi32(a, b); }
+    static Reg UnpackHi32(Reg a, Reg b) { return _mm256_unpackhi_epi32(a, b); }
+    static Reg Pack16(Reg a, Reg b) { return _mm256_packus_epi16(a, b); }
+    static Reg Add16(Reg a, Reg b) { return _mm256_add_epi16(a, b); }
+    static Reg Mullo16(Reg a, Reg b) { return _mm256_mullo_epi16(a, b); }
+    static Reg MulHiU16(Reg a, Reg b) { return _mm256_mulhi_epu16(a, b); }
+    static Reg Srli16(Reg a, int n) { return _mm256_srli_epi16(a, n); }
+    static Reg Add32(Reg a, Reg b) { return _mm256_add_epi32(a, b); }
+    static Reg Sub32(Reg a, Reg b) { return _mm256_sub_epi32(a, b); }
+    static Reg Slli32(Reg a, int n) { return _mm256_slli_epi32(a, n); }
+    static Reg Srai32(Reg a, int n) { return _mm256_srai_epi32(a, n); }
+    static Reg CmpGt32(Reg a, Reg b) { return _mm256_cmpgt_epi32(a, b); }
+    static Reg Reverse32(Reg a) { return _mm256_permutevar8x32_epi32(a, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0)); }
+    static Reg Mullo32(Reg a, Reg b) { return _mm256_mullo_epi32(a, b); }
+    // Bits 16 to 47 of the signed 64-bit lane products.
+    static Reg MulShift16(Reg a, Reg b)
+    {
+        const Reg even = _mm256_srli_epi64(_mm256_mul_epi32(a, b), 16);
+        const Reg odd = _mm256_slli_epi64(_mm256_mul_epi32(_mm256_srli_epi64(a, 32), _mm256_srli_epi64(b, 32)), 16);
+        return _mm256_blend_epi32(even, odd, 0xAA);
+    }
+    static Reg Gather32(const int32_t* table, Reg index) { return _mm256_i32gather_epi32(table, index, 4); }
+    // Pixels at the indices where `mask` is set, `fallback` elsewhere; the
+    // other lanes read nothing.
+    static Reg GatherPixels(const uint8_t* bits, Reg index, Reg mask, Reg fallback)
+    {
+        return _mm256_mask_i32gather_epi32(fallback, reinterpret_cast<const int*>(bits), index, mask, 4);
+    }
+    static Float ToFloat(Reg a) { return _mm256_cvtepi32_ps(a); }
+    static Float MulF(Float a, Float b) { return _mm256_mul_ps(a, b); }
+    static Float DivF(Float a, Float b) { return _mm256_div_ps(a, b); }
+    static Reg Truncate(Float a) { return _mm256_cvttps_epi32(a); }
+};
+
+}  // namespace
+
+void TwistAreaAvx2(EffectPlane dst, SourcePicture src, const TwistGeometry& g)
+{
+    twist_simd::Twist<V256>(dst, src, g);
+}
+void RippleShiftsAvx2(uint32_t* shifts, int maxAx, int maxAy, const int32_t* amp)
+{
+    twist_simd::RippleShiftsOf<V256>(shifts, maxAx, maxAy, amp);
+}
+void RippleAreaAvx2(EffectPlane dst, EffectPlane oldPic, SourcePicture newPic, const RippleGeometry& g)
+{
+    twist_simd::Ripple<V256>(dst, oldPic, newPic, g);
+}
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+#else
+
+void TwistAreaAvx2(EffectPlane dst, SourcePicture src, const TwistGeometry& g) { TwistAreaSse2(dst, src, g); }
+void RippleShiftsAvx2(uint32_t* shifts, int maxAx, int maxAy, const int32_t* amp)
+{
+    RippleShiftsSse2(shifts, maxAx, maxAy, amp);
+}
+void RippleAreaAvx2(EffectPlane dst, EffectPlane oldPic, SourcePicture newPic, const RippleGeometry& g)
+{
+    RippleAreaSse2(dst, oldPic, newPic, g);
+}
+
+#endif
