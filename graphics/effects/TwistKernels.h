@@ -54,8 +54,13 @@ struct TwistGeometry {
     const int32_t* ringSin;
     TwistMix mix;
     int p;                   // the progress the mix weighs by
-    int32_t* scratch;        // room for 2 * width values that the vector kernels work in
+    int32_t* scratch;        // room for TWIST_ROWS_BUFFERED * width values that the vector kernels work in
 };
+
+// How many rows ahead the vector twist works out its samples, and the rows
+// of samples it keeps.
+constexpr int TWIST_ROWS_AHEAD = 2;
+constexpr int TWIST_ROWS_BUFFERED = TWIST_ROWS_AHEAD + 1;
 
 void TwistAreaC(EffectPlane dst, SourcePicture src, const TwistGeometry& g);
 void TwistAreaSse2(EffectPlane dst, SourcePicture src, const TwistGeometry& g);

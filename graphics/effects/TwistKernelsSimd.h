@@ -26,6 +26,8 @@ namespace twist_simd {
 namespace {
 
 constexpr int PIXEL_BYTES = 4;
+// Columns of the twist's strips (a multiple of every register's pixels).
+constexpr int TWIST_STRIP = 128;
 // Coordinates of the ripple stay within 16 bits (the model's Low16 changes
 // nothing) when the area is below this size.
 constexpr int RIPPLE_MAX_SIDE = 32000;
@@ -92,49 +94,72 @@ struct TwistSampler {
     {
     }
 
-    // Indices of the pixels px .. px + PIXELS - 1 of row py, stored at `to`.
-    void Sample(int py, const int32_t* distanceRow, R zy, int px, int32_t* to) const
+    // The distance elements of the pixels px .. px + PIXELS - 1 of a row:
+    // the table's row read forwards right of the centre and backwards left
+    // of it, gathered for the register that holds the centre.
+    R Distances(const int32_t* distanceRow, int px) const
     {
-        const R column = V::Load(reinterpret_cast<const uint8_t*>(g.column + px));
-        const R ring = V::Srai32(V::Sub32(d0, V::Gather32(distanceRow, column)), 16);
+        const int dx = px - g.cx;
+        if (dx >= 0 && dx + V::PIXELS <= EFFECT_DISTANCE_COLUMNS)
+            return V::Load(reinterpret_cast<const uint8_t*>(distanceRow + dx));
+        if (dx + V::PIXELS <= 0 && -dx < EFFECT_DISTANCE_COLUMNS)
+            return V::Reverse32(V::Load(reinterpret_cast<const uint8_t*>(distanceRow - (dx + V::PIXELS - 1))));
+        return V::Gather32(distanceRow, V::Load(reinterpret_cast<const uint8_t*>(g.column + px)));
+    }
+
+    // Indices of the pixels px .. px + PIXELS - 1 of a row, stored at `to`,
+    // and the cache asked for every second of them (neighbours mostly share
+    // a line).  WIDE takes the products in 64 bits; otherwise the offsets
+    // are below 2^15 and every product fits 32.
+    template <bool WIDE>
+    void Sample(const int32_t* distanceRow, R zy, int px, int32_t* to) const
+    {
+        const R ring = V::Srai32(V::Sub32(d0, Distances(distanceRow, px)), 16);
         const R cf = V::Gather32(g.ringCos, ring);
         const R sf = V::Gather32(g.ringSin, ring);
         const R zx = V::Load(reinterpret_cast<const uint8_t*>(g.zoomX + px));
-        const R sx = V::Sub32(V::Add32(cx, V::MulShift16(cf, zx)), V::MulShift16(sf, zy));
-        const R sy = V::Add32(V::Add32(cy, V::MulShift16(cf, zy)), V::MulShift16(sf, zx));
+        R sx, sy;
+        if constexpr (WIDE) {
+            sx = V::Sub32(V::Add32(cx, V::MulShift16(cf, zx)), V::MulShift16(sf, zy));
+            sy = V::Add32(V::Add32(cy, V::MulShift16(cf, zy)), V::MulShift16(sf, zx));
+        } else {
+            sx = V::Sub32(V::Add32(cx, V::Srai32(V::Mullo32(cf, zx), 16)), V::Srai32(V::Mullo32(sf, zy), 16));
+            sy = V::Add32(V::Add32(cy, V::Srai32(V::Mullo32(cf, zy), 16)), V::Srai32(V::Mullo32(sf, zx), 16));
+        }
         const R inside = V::And(V::And(V::CmpGt32(sx, minusOne), V::CmpGt32(width, sx)),
                                 V::And(V::CmpGt32(sy, minusOne), V::CmpGt32(height, sy)));
         const R index = V::Or(V::And(inside, V::Add32(V::Mullo32(sy, stride), sx)), V::AndNot(inside, minusOne));
         V::Store(reinterpret_cast<uint8_t*>(to), index);
-        for (int i = 0; i < V::PIXELS; ++i)
+        for (int i = 0; i < V::PIXELS; i += 2)
             if (to[i] >= 0) __builtin_prefetch(src.bits + static_cast<ptrdiff_t>(to[i]) * PIXEL_BYTES);
-        (void)py;
     }
 };
 
-template <class V, TwistMix MIX>
-void TwistRows(EffectPlane dst, SourcePicture src, const TwistGeometry& g)
+template <class V, TwistMix MIX, bool WIDE>
+void TwistStrip(EffectPlane dst, SourcePicture src, const TwistGeometry& g, int first, int last, int whole)
 {
     using O = Ops<V>;
     using R = typename V::Reg;
     const TwistSampler<V> sampler(src, g);
-    const int whole = g.width - g.width % V::PIXELS;
     const R minusOne = V::Set32(-1);
     const R wNew = V::Set16(static_cast<int16_t>(MIX == TwistMix::FadeOut ? 256 - g.p : g.p));
     const R wOld = V::Set16(static_cast<int16_t>(MIX == TwistMix::FadeOut ? g.p : 256 - g.p));
-    int32_t* current = g.scratch;
-    int32_t* next = g.scratch + whole;
-    {
-        const int32_t* distanceRow = g_effectTables->distance[DistanceRow(-g.cy)];
-        for (int px = 0; px < whole; px += V::PIXELS) sampler.Sample(0, distanceRow, V::Set32(g.zoomY[0]), px, current + px);
+    // Row py's indices live in buffer py % TWIST_ROWS_BUFFERED.
+    auto buffer = [&](int py) { return g.scratch + static_cast<ptrdiff_t>(py % TWIST_ROWS_BUFFERED) * whole; };
+    for (int py = 0; py < TWIST_ROWS_AHEAD && py < g.height; ++py) {
+        const int32_t* distanceRow = g_effectTables->distance[DistanceRow(py - g.cy)];
+        for (int px = first; px < last; px += V::PIXELS)
+            sampler.template Sample<WIDE>(distanceRow, V::Set32(g.zoomY[py]), px, buffer(py) + px);
     }
     for (int py = 0; py < g.height; ++py) {
-        const bool ahead = py + 1 < g.height;
-        const int32_t* distanceRow = g_effectTables->distance[DistanceRow(py + 1 - g.cy)];
-        const R zy = V::Set32(ahead ? g.zoomY[py + 1] : 0);
+        const int ahead = py + TWIST_ROWS_AHEAD;
+        const int32_t* distanceRow = g_effectTables->distance[DistanceRow(ahead - g.cy)];
+        const R zy = V::Set32(ahead < g.height ? g.zoomY[ahead] : 0);
+        int32_t* later = buffer(ahead);
+        const int32_t* current = buffer(py);
         uint8_t* out = RowOf(dst, py);
-        for (int px = 0; px < whole; px += V::PIXELS) {
-            if (ahead) sampler.Sample(py + 1, distanceRow, zy, px, next + px);
+        for (int px = first; px < last; px += V::PIXELS) {
+            if (ahead < g.height) sampler.template Sample<WIDE>(distanceRow, zy, px, later + px);
             const R index = V::Load(reinterpret_cast<const uint8_t*>(current + px));
             uint8_t* at = out + px * PIXEL_BYTES;
             const R d = V::Load(at);
@@ -147,10 +172,38 @@ void TwistRows(EffectPlane dst, SourcePicture src, const TwistGeometry& g)
                 V::Store(at, O::MergeAlpha(O::Blend(s, d, wNew, wOld), d));
             }
         }
-        if (whole < g.width) TwistSpanC(dst, src, g, py, whole, g.width);
-        int32_t* swap = current;
-        current = next;
-        next = swap;
+    }
+}
+
+template <class V, TwistMix MIX, bool WIDE>
+void TwistRows(EffectPlane dst, SourcePicture src, const TwistGeometry& g)
+{
+    const int whole = g.width - g.width % V::PIXELS;
+    for (int first = 0; first < whole; first += TWIST_STRIP)
+        TwistStrip<V, MIX, WIDE>(dst, src, g, first, first + TWIST_STRIP < whole ? first + TWIST_STRIP : whole, whole);
+    if (whole < g.width)
+        for (int py = 0; py < g.height; ++py) TwistSpanC(dst, src, g, py, whole, g.width);
+}
+
+// True when an offset reaches 2^15, so that its products with the factors
+// (up to 2^16) may need more than 32 bits.
+inline bool WideOffsets(const TwistGeometry& g)
+{
+    constexpr int32_t LIMIT = 32767;
+    for (int px = 0; px < g.width; ++px)
+        if (g.zoomX[px] > LIMIT || g.zoomX[px] < -LIMIT) return true;
+    for (int py = 0; py < g.height; ++py)
+        if (g.zoomY[py] > LIMIT || g.zoomY[py] < -LIMIT) return true;
+    return false;
+}
+
+template <class V, bool WIDE>
+void TwistMixed(EffectPlane dst, SourcePicture src, const TwistGeometry& g)
+{
+    switch (g.mix) {
+    case TwistMix::Copy: TwistRows<V, TwistMix::Copy, WIDE>(dst, src, g); break;
+    case TwistMix::FadeOut: TwistRows<V, TwistMix::FadeOut, WIDE>(dst, src, g); break;
+    case TwistMix::FadeIn: TwistRows<V, TwistMix::FadeIn, WIDE>(dst, src, g); break;
     }
 }
 
@@ -163,10 +216,10 @@ void Twist(EffectPlane dst, SourcePicture src, const TwistGeometry& g)
         TwistAreaC(dst, src, g);
         return;
     }
-    switch (g.mix) {
-    case TwistMix::Copy: TwistRows<V, TwistMix::Copy>(dst, src, g); break;
-    case TwistMix::FadeOut: TwistRows<V, TwistMix::FadeOut>(dst, src, g); break;
-    case TwistMix::FadeIn: TwistRows<V, TwistMix::FadeIn>(dst, src, g); break;
+    if (WideOffsets(g)) {
+        TwistMixed<V, true>(dst, src, g);
+    } else {
+        TwistMixed<V, false>(dst, src, g);
     }
 }
 

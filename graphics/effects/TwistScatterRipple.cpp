@@ -85,7 +85,7 @@ void Twist(CDib* dst, const CDib* src, int w, int h, const TwistStep& step)
     const int height = std::min(h, dst->GetHeight());
     if (width <= 0 || height <= 0 || !src->GetBits()) return;
     const TwistTables t(width, height, cx, cy, d0, step);
-    std::vector<int32_t> scratch(2 * static_cast<size_t>(width));
+    std::vector<int32_t> scratch(TWIST_ROWS_BUFFERED * static_cast<size_t>(width));
     const TwistGeometry g{width,   height,           cx,       cy,      d0,
                           t.column.data(), t.zoomX.data(), t.zoomY.data(), t.ringCos.data(), t.ringSin.data(),
                           step.mix, step.p,          scratch.data()};
