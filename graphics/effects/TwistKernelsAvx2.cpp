@@ -61,6 +61,16 @@ struct V256 {
     {
         return _mm256_mask_i32gather_epi32(fallback, reinterpret_cast<const int*>(bits), index, mask, 4);
     }
+    // Pixels at the indices, which lie close together: lane by lane, which
+    // is faster than the processor's gather when the pixels are in the cache.
+    static Reg GatherNearPixels(const uint8_t* bits, Reg index)
+    {
+        alignas(32) int32_t i[PIXELS];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(i), index);
+        const int32_t* pixels = reinterpret_cast<const int32_t*>(bits);
+        return _mm256_setr_epi32(pixels[i[0]], pixels[i[1]], pixels[i[2]], pixels[i[3]], pixels[i[4]], pixels[i[5]],
+                                 pixels[i[6]], pixels[i[7]]);
+    }
     static Float ToFloat(Reg a) { return _mm256_cvtepi32_ps(a); }
     static Float MulF(Float a, Float b) { return _mm256_mul_ps(a, b); }
     static Float DivF(Float a, Float b) { return _mm256_div_ps(a, b); }

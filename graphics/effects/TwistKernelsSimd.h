@@ -267,7 +267,6 @@ void RippleRow(EffectPlane dst, EffectPlane oldPic, SourcePicture newPic, const 
     const R maxY = V::Set32(g.maxY);
     const R jv = V::Set32(j);
     const R stride = V::Set32(static_cast<int32_t>(newPic.pitch / PIXEL_BYTES));
-    const R all = V::Set32(-1);
     const R low = V::Set32(0xFFFF);
     const R fNew = V::Set16(static_cast<int16_t>(g.p));
     const R fOld = V::Set16(static_cast<int16_t>(256 - g.p));
@@ -290,7 +289,7 @@ void RippleRow(EffectPlane dst, EffectPlane oldPic, SourcePicture newPic, const 
         if (dy < 0) ddy = O::Neg32(ddy);
         const R sx = O::Max32(O::Min32(V::Add32(V::Add32(V::Set32(k), iota), ddx), maxX), zero);
         const R sy = O::Max32(O::Min32(V::Add32(jv, ddy), maxY), zero);
-        const R n = V::GatherPixels(newPic.bits, V::Add32(V::Mullo32(sy, stride), sx), all, zero);
+        const R n = V::GatherNearPixels(newPic.bits, V::Add32(V::Mullo32(sy, stride), sx));
         const R o = V::Load(old + k * PIXEL_BYTES);
         const R d = V::Load(out + k * PIXEL_BYTES);
         const R twice = V::Add32(ddy, ddy);

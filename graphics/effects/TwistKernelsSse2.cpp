@@ -79,6 +79,13 @@ struct V128 {
             if (m[k] != 0) v[k] = pixels[i[k]];
         return _mm_load_si128(reinterpret_cast<const __m128i*>(v));
     }
+    static Reg GatherNearPixels(const uint8_t* bits, Reg index)
+    {
+        alignas(16) int32_t i[PIXELS];
+        _mm_store_si128(reinterpret_cast<__m128i*>(i), index);
+        const int32_t* pixels = reinterpret_cast<const int32_t*>(bits);
+        return _mm_setr_epi32(pixels[i[0]], pixels[i[1]], pixels[i[2]], pixels[i[3]]);
+    }
     static Float ToFloat(Reg a) { return _mm_cvtepi32_ps(a); }
     static Float MulF(Float a, Float b) { return _mm_mul_ps(a, b); }
     static Float DivF(Float a, Float b) { return _mm_div_ps(a, b); }
