@@ -50,7 +50,7 @@ struct TwistGeometry {
     const int32_t* column;   // per destination column: the distance column, held inside the table
     const int32_t* zoomX;    // per destination column
     const int32_t* zoomY;    // per destination row
-    const int32_t* ringCos;  // per ring 0 .. d0 >> 16
+    const int32_t* ringCos;  // per ring 0 .. d0 >> 16 (see TwistRingCount)
     const int32_t* ringSin;
     TwistMix mix;
     int p;                   // the progress the mix weighs by
@@ -61,6 +61,12 @@ struct TwistGeometry {
 // of samples it keeps.
 constexpr int TWIST_ROWS_AHEAD = 2;
 constexpr int TWIST_ROWS_BUFFERED = TWIST_ROWS_AHEAD + 1;
+
+// The vector twist reads the ring tables TWIST_RING_WINDOW entries at a time
+// from the lowest ring of a register on: they hold TwistRingCount(d0)
+// entries, those past d0 >> 16 unused.
+constexpr int TWIST_RING_WINDOW = 16;
+inline int TwistRingCount(int32_t d0) { return (d0 >> 16) + 1 + TWIST_RING_WINDOW; }
 
 void TwistAreaC(EffectPlane dst, SourcePicture src, const TwistGeometry& g);
 void TwistAreaSse2(EffectPlane dst, SourcePicture src, const TwistGeometry& g);

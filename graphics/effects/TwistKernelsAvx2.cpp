@@ -54,6 +54,13 @@ struct V256 {
         const Reg odd = _mm256_slli_epi64(_mm256_mul_epi32(_mm256_srli_epi64(a, 32), _mm256_srli_epi64(b, 32)), 16);
         return _mm256_blend_epi32(even, odd, 0xAA);
     }
+    // table[index] for indices 0 to 15, from two registers.
+    static Reg Lookup16(const int32_t* table, Reg index)
+    {
+        const Reg lo = _mm256_permutevar8x32_epi32(Load(reinterpret_cast<const uint8_t*>(table)), index);
+        const Reg hi = _mm256_permutevar8x32_epi32(Load(reinterpret_cast<const uint8_t*>(table + 8)), index);
+        return _mm256_blendv_epi8(lo, hi, _mm256_cmpgt_epi32(index, _mm256_set1_epi32(7)));
+    }
     static Reg Gather32(const int32_t* table, Reg index) { return _mm256_i32gather_epi32(table, index, 4); }
     // Pixels at the indices where `mask` is set, `fallback` elsewhere; the
     // other lanes read nothing.

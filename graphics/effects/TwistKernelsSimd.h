@@ -80,6 +80,12 @@ struct Ops {
 // cache for those pixels, the other mixes the current row from the indices
 // it already has.  The samples of a row follow a curve through the source
 // that the cache's own prefetching cannot foresee.
+// The ring of the pixel at the horizontal distance ax from the centre.
+inline int RingAt(const TwistGeometry& g, const int32_t* distanceRow, int ax)
+{
+    return (g.d0 - distanceRow[ax < EFFECT_DISTANCE_COLUMNS ? ax : EFFECT_DISTANCE_COLUMNS - 1]) >> 16;
+}
+
 template <class V>
 struct TwistSampler {
     using R = typename V::Reg;
@@ -115,8 +121,22 @@ struct TwistSampler {
     void Sample(const int32_t* distanceRow, R zy, int px, int32_t* to) const
     {
         const R ring = V::Srai32(V::Sub32(d0, Distances(distanceRow, px)), 16);
-        const R cf = V::Gather32(g.ringCos, ring);
-        const R sf = V::Gather32(g.ringSin, ring);
+        R cf, sf;
+        // Away from the centre column the lowest ring of the register is
+        // that of its pixel farthest from the centre, and the others lie
+        // within TWIST_RING_WINDOW of it: the ring grows by at most 2 per
+        // pixel.
+        const int dx = px - g.cx;
+        if (dx >= 0 || dx + V::PIXELS <= 0) {
+            const int far = dx >= 0 ? dx + V::PIXELS - 1 : -dx;
+            const int base = RingAt(g, distanceRow, far);
+            const R window = V::Sub32(ring, V::Set32(base));
+            cf = V::Lookup16(g.ringCos + base, window);
+            sf = V::Lookup16(g.ringSin + base, window);
+        } else {
+            cf = V::Gather32(g.ringCos, ring);
+            sf = V::Gather32(g.ringSin, ring);
+        }
         const R zx = V::Load(reinterpret_cast<const uint8_t*>(g.zoomX + px));
         R sx, sy;
         if constexpr (WIDE) {

@@ -65,6 +65,7 @@ struct V128 {
         _mm_store_si128(reinterpret_cast<__m128i*>(i), index);
         return _mm_set_epi32(table[i[3]], table[i[2]], table[i[1]], table[i[0]]);
     }
+    static Reg Lookup16(const int32_t* table, Reg index) { return Gather32(table, index); }
     // Pixels at the indices where `mask` is set, `fallback` elsewhere.
     static Reg GatherPixels(const uint8_t* bits, Reg index, Reg mask, Reg fallback)
     {

@@ -52,7 +52,7 @@ struct TwistTables {
     std::vector<int32_t> column, zoomX, zoomY, ringCos, ringSin;
 
     TwistTables(int width, int height, int cx, int cy, int32_t d0, const TwistStep& step)
-        : column(width), zoomX(width), zoomY(height), ringCos((d0 >> 16) + 1), ringSin((d0 >> 16) + 1)
+        : column(width), zoomX(width), zoomY(height), ringCos(TwistRingCount(d0)), ringSin(TwistRingCount(d0))
     {
         for (int px = 0; px < width; ++px) {
             column[px] = std::min(std::abs(px - cx), EFFECT_DISTANCE_COLUMNS - 1);

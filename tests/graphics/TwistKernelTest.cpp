@@ -82,7 +82,7 @@ void RunTwist(const TwistCase& c, Variant v, std::mt19937::result_type seed)
     }
     for (int py = 0; py < c.height; ++py) zoomY[py] = c.zoomDivisor ? (py - cy) * 256 / c.zoomDivisor : py - cy;
     // Random factors with the extremes +-65536 frequent.
-    std::vector<int32_t> ringCos((d0 >> 16) + 1), ringSin((d0 >> 16) + 1);
+    std::vector<int32_t> ringCos(TwistRingCount(d0)), ringSin(TwistRingCount(d0));
     for (auto* t : {&ringCos, &ringSin})
         for (int32_t& f : *t) f = rng() % 5 == 0 ? (rng() % 2 ? 65536 : -65536) : int32_t(rng() % 131073) - 65536;
     std::vector<int32_t> scratch(TWIST_ROWS_BUFFERED * size_t(c.width));
