@@ -40,7 +40,9 @@ struct SourcePicture {
 // twist uses them are zoomX[px] and zoomY[py]; the source point is
 //   (cx + (cf * zx >> 16) - (sf * zy >> 16), cy + (cf * zy >> 16) + (sf * zx >> 16))
 // with every product taken in 64 bits.  A source point outside the source
-// leaves the destination pixel.
+// leaves the destination pixel.  With a base plane every destination pixel
+// of the area is first copied from it (whole, alpha included), in the same
+// pass.
 struct TwistGeometry {
     int width;
     int height;
@@ -55,6 +57,7 @@ struct TwistGeometry {
     TwistMix mix;
     int p;                   // the progress the mix weighs by
     int32_t* scratch;        // room for TWIST_ROWS_BUFFERED * width values that the vector kernels work in
+    EffectPlane base;        // first null: none
 };
 
 // How many rows ahead the vector twist works out its samples, and the rows

@@ -1,6 +1,7 @@
 // The plain models of the twist, ripple and block kernels.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "graphics/effects/EffectTables.h"
 #include "graphics/effects/TransitionMath.h"
@@ -34,6 +35,8 @@ void TwistSpanC(EffectPlane dst, SourcePicture src, const TwistGeometry& g, int 
     const int32_t* distanceRow = g_effectTables->distance[std::min(std::abs(py - g.cy), EFFECT_DISTANCE_ROWS - 1)];
     uint8_t* out = RowOf(dst, py);
     const int32_t zy = g.zoomY[py];
+    if (g.base.first) std::memcpy(out + PIXEL_BYTES * first, RowOf(g.base, py) + PIXEL_BYTES * first,
+                                  static_cast<size_t>(last - first) * PIXEL_BYTES);
     for (int px = first; px < last; ++px) {
         const int ring = (g.d0 - distanceRow[g.column[px]]) >> 16;
         const int32_t cf = g.ringCos[ring];

@@ -178,11 +178,12 @@ void TwistStrip(EffectPlane dst, SourcePicture src, const TwistGeometry& g, int 
         int32_t* later = buffer(ahead);
         const int32_t* current = buffer(py);
         uint8_t* out = RowOf(dst, py);
+        const uint8_t* under = g.base.first ? RowOf(g.base, py) : out;
         for (int px = first; px < last; px += V::PIXELS) {
             if (ahead < g.height) sampler.template Sample<WIDE>(distanceRow, zy, px, later + px);
             const R index = V::Load(reinterpret_cast<const uint8_t*>(current + px));
             uint8_t* at = out + px * PIXEL_BYTES;
-            const R d = V::Load(at);
+            const R d = V::Load(under + px * PIXEL_BYTES);
             // Lanes outside the source take the destination pixel, which
             // every mix leaves as it is.
             const R s = V::GatherPixels(src.bits, index, V::CmpGt32(index, minusOne), d);

@@ -75,8 +75,9 @@ struct TwistTables {
 // Every pixel lies no farther from the centre than the corners (the
 // distance table only grows along its rows and columns), so its ring is
 // one of the tables'.  A source that is the destination itself is read in
-// pixel order, by the plain model.
-void Twist(CDib* dst, const CDib* src, int w, int h, const TwistStep& step)
+// pixel order, by the plain model.  A base picture (may be null) is copied
+// into the area in the same pass.
+void Twist(CDib* dst, const CDib* src, const CDib* base, int w, int h, const TwistStep& step)
 {
     const int cx = w / 2;
     const int cy = h / 2;
@@ -88,7 +89,8 @@ void Twist(CDib* dst, const CDib* src, int w, int h, const TwistStep& step)
     std::vector<int32_t> scratch(TWIST_ROWS_BUFFERED * static_cast<size_t>(width));
     const TwistGeometry g{width,   height,           cx,       cy,      d0,
                           t.column.data(), t.zoomX.data(), t.zoomY.data(), t.ringCos.data(), t.ringSin.data(),
-                          step.mix, step.p,          scratch.data()};
+                          step.mix, step.p,          scratch.data(),
+                          base ? EffectPlane{base->GetBits(), base->GetPitch()} : EffectPlane{nullptr, 0}};
     const EffectPlane out{dst->GetBits(), dst->GetPitch()};
     const SourcePicture in{src->GetBits(), src->GetPitch(), src->GetWidth(), src->GetHeight()};
     if (src == dst) {
@@ -110,13 +112,20 @@ int DrawVortex(CDib* dst, CDib* newPic, CDib* oldPic, int x, int y, int w, int h
     bool forward = flag == 0;
     CDib* base = forward ? newPic : oldPic;
     const CDib* twisted = forward ? oldPic : newPic;
-    CDib::CopyRect(dst, x, y, base, x, y, w, h);
+    // The base copy joins the twist's pass when both cover the same pixels:
+    // the rectangle at (0, 0) inside the base picture, and a twisted picture
+    // that is not the destination (whose base must be complete before it is
+    // read).
+    const bool joined = x == 0 && y == 0 && base != dst && twisted != dst && base->GetBits() &&
+                        base->GetWidth() >= std::min(w, dst->GetWidth()) &&
+                        base->GetHeight() >= std::min(h, dst->GetHeight());
+    if (!joined) CDib::CopyRect(dst, x, y, base, x, y, w, h);
     TwistStep step;
     step.speed = forward ? 2 * p : 2 * (256 - p);
     step.zoomDivisor = zoom ? (forward ? 256 - p : p) : 0;
     step.mix = zoom ? TwistMix::Copy : (forward ? TwistMix::FadeOut : TwistMix::FadeIn);
     step.p = p;
-    Twist(dst, twisted, w, h, step);
+    Twist(dst, twisted, joined ? base : nullptr, w, h, step);
     return 0;
 }
 
@@ -321,7 +330,7 @@ int DrawVortexFadeIn(CDib* dst, CDib* newPic, CDib*, int x, int y, int, int, int
     if (progress >= 255) return FinishTransition(dst, newPic, x, y, w, h);
     EnsureEffectTables();
     if (!g_effectTables) return 0;
-    Twist(dst, newPic, w, h, TwistStep{2 * (255 - progress), 0, TwistMix::FadeIn, progress});
+    Twist(dst, newPic, nullptr, w, h, TwistStep{2 * (255 - progress), 0, TwistMix::FadeIn, progress});
     return 0;
 }
 

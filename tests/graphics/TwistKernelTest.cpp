@@ -64,6 +64,7 @@ struct TwistCase {
     int zoomDivisor;       // 0: offsets unscaled
     TwistMix mix;
     int p;
+    bool withBase = false;  // the area copied from a base picture in the same pass
 };
 
 void RunTwist(const TwistCase& c, Variant v, std::mt19937::result_type seed)
@@ -72,6 +73,7 @@ void RunTwist(const TwistCase& c, Variant v, std::mt19937::result_type seed)
     Picture src(c.srcW, c.srcH, rng);
     Picture want(c.width, c.height, rng);
     Picture got = want;
+    Picture base(c.width, c.height, rng);
     const int cx = c.width / 2, cy = c.height / 2;
     const int32_t d0 = g_effectTables->distance[std::min(cy, EFFECT_DISTANCE_ROWS - 1)]
                                                [std::min(cx, EFFECT_DISTANCE_COLUMNS - 1)];
@@ -89,12 +91,12 @@ void RunTwist(const TwistCase& c, Variant v, std::mt19937::result_type seed)
     const TwistGeometry g{c.width,      c.height,      cx,           cy,
                           d0,           column.data(), zoomX.data(), zoomY.data(),
                           ringCos.data(), ringSin.data(), c.mix,     c.p,
-                          scratch.data()};
+                          scratch.data(), c.withBase ? base.Plane() : EffectPlane{nullptr, 0}};
     TwistAreaC(want.Plane(), src.Source(), g);
     (v == Variant::Sse2 ? TwistAreaSse2 : TwistAreaAvx2)(got.Plane(), src.Source(), g);
     EXPECT_EQ(FirstDifference(got, want), "") << Name(v) << " " << c.width << "x" << c.height << " src " << c.srcW
                                               << "x" << c.srcH << " zoom " << c.zoomDivisor << " mix "
-                                              << int(c.mix) << " p " << c.p;
+                                              << int(c.mix) << " p " << c.p << (c.withBase ? " with base" : "");
 }
 
 TEST_F(TwistKernelTest, VectorTwistsMatchTheModel)
@@ -106,6 +108,8 @@ TEST_F(TwistKernelTest, VectorTwistsMatchTheModel)
         cases.push_back({800, 600, 531, 377, 7, mix, 77});
         cases.push_back({37, 23, 37, 23, 0, mix, 90});
         cases.push_back({61, 41, 20, 50, 2, mix, 3});
+        cases.push_back({800, 600, 800, 600, 0, mix, 128, true});
+        cases.push_back({61, 41, 20, 50, 2, mix, 250, true});
     }
     std::mt19937::result_type seed = 1;
     for (Variant v : {Variant::Sse2, Variant::Avx2}) {
