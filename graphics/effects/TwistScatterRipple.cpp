@@ -129,12 +129,6 @@ int DrawVortex(CDib* dst, CDib* newPic, CDib* oldPic, int x, int y, int w, int h
     return 0;
 }
 
-// True when the block (x, y, w, h) lies inside the picture.
-bool BlockInside(const CDib* pic, int x, int y, int w, int h)
-{
-    return x >= 0 && y >= 0 && x <= pic->GetWidth() - w && y <= pic->GetHeight() - h;
-}
-
 // Truncating division by a whole distance from the table (1 to 748) as a
 // product with its reciprocal, raised by 2^-40 so that exact quotients do
 // not fall below their integer: for any 32-bit dividend the product then
@@ -164,29 +158,60 @@ const DistanceDivider& Divider()
     return divider;
 }
 
-// A block blit from a source block that lies inside its picture, cut as the
-// blits cut it: the destination rectangle to the destination picture and
-// the source by the same amounts.  False when nothing is left.
+// A block blit: destination and source corners and the size.
 struct BlockBlit {
     int dx, dy, sx, sy, w, h;
 };
 
-bool ClipBlock(const CDib* dst, BlockBlit& b)
-{
-    if (b.dx < 0) {
-        b.sx -= b.dx;
-        b.w += b.dx;
-        b.dx = 0;
+// The blocks of the scatter and the spiral drawn straight into the pixels
+// when their source block lies inside the source picture, cut as the blits
+// cut them: the destination rectangle to the destination picture and the
+// source by the same amounts.  Other blocks, and all when the destination
+// is the source, are left to the blits themselves.
+class BlockPainter {
+public:
+    BlockPainter(CDib* dst, const CDib* src)
+        : dstBits_(dst->GetBits()), dstPitch_(dst->GetPitch()), dstW_(dst->GetWidth()), dstH_(dst->GetHeight()),
+          srcBits_(src->GetBits()), srcPitch_(src->GetPitch()), srcW_(src->GetWidth()), srcH_(src->GetHeight()),
+          direct_(dst != src && dstBits_ && srcBits_)
+    {
     }
-    if (b.dy < 0) {
-        b.sy -= b.dy;
-        b.h += b.dy;
-        b.dy = 0;
+
+    // True when the block is for this painter; then `b` is cut and
+    // `drawn` says whether anything is left of it.
+    bool Take(BlockBlit& b, bool& drawn) const
+    {
+        if (!direct_ || b.sx < 0 || b.sy < 0 || b.sx > srcW_ - b.w || b.sy > srcH_ - b.h) return false;
+        if (b.dx < 0) {
+            b.sx -= b.dx;
+            b.w += b.dx;
+            b.dx = 0;
+        }
+        if (b.dy < 0) {
+            b.sy -= b.dy;
+            b.h += b.dy;
+            b.dy = 0;
+        }
+        b.w = std::min(b.w, dstW_ - b.dx);
+        b.h = std::min(b.h, dstH_ - b.dy);
+        drawn = b.w > 0 && b.h > 0;
+        return true;
     }
-    b.w = std::min(b.w, dst->GetWidth() - b.dx);
-    b.h = std::min(b.h, dst->GetHeight() - b.dy);
-    return b.w > 0 && b.h > 0;
-}
+    EffectPlane To(const BlockBlit& b) const { return {dstBits_ + b.dy * dstPitch_ + ptrdiff_t{b.dx} * 4, dstPitch_}; }
+    EffectPlane From(const BlockBlit& b) const
+    {
+        return {const_cast<uint8_t*>(srcBits_) + b.sy * srcPitch_ + ptrdiff_t{b.sx} * 4, srcPitch_};
+    }
+
+private:
+    uint8_t* dstBits_;
+    ptrdiff_t dstPitch_;
+    int dstW_, dstH_;
+    const uint8_t* srcBits_;
+    ptrdiff_t srcPitch_;
+    int srcW_, srcH_;
+    bool direct_;
+};
 
 // Effects 19 and 20: 4x4 blocks of the old picture (0, 0, w, h), each
 // displaced along its direction from the centre by a random share of the
@@ -199,7 +224,8 @@ void Scatter(CDib* dst, const CDib* oldPic, int x, int y, int w, int h, int spre
     if ((opacity & 0xFFFF) == 0) return;  // the blend draws nothing at level 0
     const uint8_t* random = g_effectTables->random;
     const DistanceDivider& divider = Divider();
-    const bool direct = dst != oldPic && opacity >= 1 && opacity <= 255;
+    const BlockPainter painter(dst, oldPic);
+    const bool direct = opacity >= 1 && opacity <= 255;
     // Blocks that start outside the old picture draw nothing.
     int rowsEnd = std::min(h, oldPic->GetHeight());
     int columnsEnd = std::min(w, oldPic->GetWidth());
@@ -219,8 +245,9 @@ void Scatter(CDib* dst, const CDib* oldPic, int x, int y, int w, int h, int spre
             int tx = bx + x + (MulWrap(MulWrap(rx, ux), spread) >> 16);
             int ty = by + y + (MulWrap(MulWrap(ry, uy), spread) >> 16);
             BlockBlit b{tx, ty, bx, by, bw, bh};
-            if (direct && BlockInside(oldPic, bx, by, bw, bh)) {
-                if (ClipBlock(dst, b)) BlendBlock(PlaneAt(dst, b.dx, b.dy), PlaneAt(oldPic, b.sx, b.sy), b.w, b.h, opacity);
+            bool drawn = false;
+            if (direct && painter.Take(b, drawn)) {
+                if (drawn) BlendBlock(painter.To(b), painter.From(b), b.w, b.h, opacity);
             } else {
                 CDib::StretchBlendRect(dst, tx, ty, bw, bh, oldPic, nullptr, bx, by, bw, bh, opacity);
             }
@@ -265,44 +292,25 @@ BlockBlit SpiralBlock(const SpiralStep& s, int bx, int by)
                      std::min(SPIRAL_BLOCK_W, s.w - bx), std::min(SPIRAL_BLOCK_H, s.h - by)};
 }
 
-// One row of spiral blocks in their order.  The blocks land on many rows
-// of the destination: their places are worked out and announced to the
-// cache first, then the copies are made.  A block whose source lies inside
-// the new picture is cut and copied directly, as the blit would; the others
-// (and every block when the destination is the new picture) go through the
-// blit itself.
-void SpiralRow(CDib* dst, const CDib* newPic, const SpiralStep& s, int by, int columnsEnd,
-               std::vector<BlockBlit>& blits)
+// One row of spiral blocks in their order.
+void SpiralRow(CDib* dst, const CDib* newPic, const BlockPainter& painter, const SpiralStep& s, int by,
+               int columnsEnd)
 {
-    const bool direct = dst != newPic && newPic->GetBits() && dst->GetBits();
-    uint8_t* const dstBits = dst->GetBits();
-    const ptrdiff_t dstPitch = dst->GetPitch();
-    const uint8_t* const newBits = newPic->GetBits();
-    const ptrdiff_t newPitch = newPic->GetPitch();
-    blits.clear();
     for (int bx = 0; bx < columnsEnd; bx += SPIRAL_BLOCK_W) {
         BlockBlit b = SpiralBlock(s, bx, by);
-        if (!direct || !BlockInside(newPic, b.sx, b.sy, b.w, b.h)) {
-            b.w = -b.w;  // marks a block for the blit
-        } else if (!ClipBlock(dst, b)) {
-            continue;
-        } else {
-            //for (int row = 0; row < b.h; ++row) __builtin_prefetch(dstBits + (b.dy + row) * dstPitch + ptrdiff_t{b.dx} * 4, 1);
-        }
-        blits.push_back(b);
-    }
-    for (const BlockBlit& b : blits) {
-        if (b.w < 0) {
-            CDib::CopyRect(dst, b.dx, b.dy, newPic, b.sx, b.sy, -b.w, b.h);
+        bool drawn = false;
+        if (!painter.Take(b, drawn)) {
+            CDib::CopyRect(dst, b.dx, b.dy, newPic, b.sx, b.sy, b.w, b.h);
             continue;
         }
-        uint8_t* to = dstBits + b.dy * dstPitch + ptrdiff_t{b.dx} * 4;
-        const uint8_t* from = newBits + b.sy * newPitch + ptrdiff_t{b.sx} * 4;
-        for (int row = 0; row < b.h; ++row, to += dstPitch, from += newPitch) {
+        if (!drawn) continue;
+        const EffectPlane to = painter.To(b);
+        const EffectPlane from = painter.From(b);
+        for (int row = 0; row < b.h; ++row) {
             if (b.w == SPIRAL_BLOCK_W) {
-                std::memcpy(to, from, SPIRAL_BLOCK_W * 4);
+                std::memcpy(to.first + row * to.pitch, from.first + row * from.pitch, SPIRAL_BLOCK_W * 4);
             } else {
-                std::memcpy(to, from, static_cast<size_t>(b.w) * 4);
+                std::memcpy(to.first + row * to.pitch, from.first + row * from.pitch, static_cast<size_t>(b.w) * 4);
             }
         }
     }
@@ -379,8 +387,8 @@ int DrawSpiralIn(CDib* dst, CDib* newPic, CDib*, int x, int y, int, int, int w, 
     // Blocks that start outside the new picture draw nothing.
     const int rowsEnd = std::min(h, newPic->GetHeight());
     const int columnsEnd = std::min(w, newPic->GetWidth());
-    std::vector<BlockBlit> blits;
-    for (int by = 0; by < rowsEnd; by += SPIRAL_BLOCK_H) SpiralRow(dst, newPic, step, by, columnsEnd, blits);
+    const BlockPainter painter(dst, newPic);
+    for (int by = 0; by < rowsEnd; by += SPIRAL_BLOCK_H) SpiralRow(dst, newPic, painter, step, by, columnsEnd);
     return 0;
 }
 
