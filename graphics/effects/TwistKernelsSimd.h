@@ -150,8 +150,9 @@ struct TwistSampler {
                                 V::And(V::CmpGt32(sy, minusOne), V::CmpGt32(height, sy)));
         const R index = V::Or(V::And(inside, V::Add32(V::Mullo32(sy, stride), sx)), V::AndNot(inside, minusOne));
         V::Store(reinterpret_cast<uint8_t*>(to), index);
-        for (int i = 0; i < V::PIXELS; i += 2)
-            if (to[i] >= 0) __builtin_prefetch(src.bits + static_cast<ptrdiff_t>(to[i]) * PIXEL_BYTES);
+        // A hint never faults: an index of -1 asks for the pixel before the
+        // picture, harmlessly.
+        for (int i = 0; i < V::PIXELS; i += 2) __builtin_prefetch(src.bits + static_cast<ptrdiff_t>(to[i]) * PIXEL_BYTES);
     }
 };
 
