@@ -56,14 +56,8 @@ struct TwistGeometry {
     const int32_t* ringSin;
     TwistMix mix;
     int p;                   // the progress the mix weighs by
-    int32_t* scratch;        // room for TWIST_ROWS_BUFFERED * width values that the vector kernels work in
     EffectPlane base;        // first null: none
 };
-
-// How many rows ahead the vector twist works out its samples, and the rows
-// of samples it keeps.
-constexpr int TWIST_ROWS_AHEAD = 2;
-constexpr int TWIST_ROWS_BUFFERED = TWIST_ROWS_AHEAD + 1;
 
 // The vector twist reads the ring tables TWIST_RING_WINDOW entries at a time
 // from the lowest ring of a register on: they hold TwistRingCount(d0)

@@ -27,7 +27,7 @@ namespace {
 
 constexpr int PIXEL_BYTES = 4;
 // Columns of the twist's strips (a multiple of every register's pixels).
-constexpr int TWIST_STRIP = 128;
+constexpr int TWIST_STRIP = 64;
 // Coordinates of the ripple stay within 16 bits (the model's Low16 changes
 // nothing) when the area is below this size.
 constexpr int RIPPLE_MAX_SIDE = 32000;
@@ -75,11 +75,6 @@ struct Ops {
 
 // ---- Twist --------------------------------------------------------------
 
-// The twist in two passes over each row, interleaved: one works out where
-// the next row samples the source (pixel indices, -1 outside) and asks the
-// cache for those pixels, the other mixes the current row from the indices
-// it already has.  The samples of a row follow a curve through the source
-// that the cache's own prefetching cannot foresee.
 // The ring of the pixel at the horizontal distance ax from the centre.
 inline int RingAt(const TwistGeometry& g, const int32_t* distanceRow, int ax)
 {
@@ -113,12 +108,12 @@ struct TwistSampler {
         return V::Gather32(distanceRow, V::Load(reinterpret_cast<const uint8_t*>(g.column + px)));
     }
 
-    // Indices of the pixels px .. px + PIXELS - 1 of a row, stored at `to`,
-    // and the cache asked for every second of them (neighbours mostly share
-    // a line).  WIDE takes the products in 64 bits; otherwise the offsets
-    // are below 2^15 and every product fits 32.
+    // Source indices of the pixels px .. px + PIXELS - 1 of a row, -1 where
+    // the source point lies outside the source.  WIDE takes the products in
+    // 64 bits; otherwise the offsets are below 2^15 and every product fits
+    // 32.
     template <bool WIDE>
-    void Sample(const int32_t* distanceRow, R zy, int px, int32_t* to) const
+    R Sample(const int32_t* distanceRow, R zy, int px) const
     {
         const R ring = V::Srai32(V::Sub32(d0, Distances(distanceRow, px)), 16);
         R cf, sf;
@@ -148,16 +143,16 @@ struct TwistSampler {
         }
         const R inside = V::And(V::And(V::CmpGt32(sx, minusOne), V::CmpGt32(width, sx)),
                                 V::And(V::CmpGt32(sy, minusOne), V::CmpGt32(height, sy)));
-        const R index = V::Or(V::And(inside, V::Add32(V::Mullo32(sy, stride), sx)), V::AndNot(inside, minusOne));
-        V::Store(reinterpret_cast<uint8_t*>(to), index);
-        // A hint never faults: an index of -1 asks for the pixel before the
-        // picture, harmlessly.
-        for (int i = 0; i < V::PIXELS; i += 2) __builtin_prefetch(src.bits + static_cast<ptrdiff_t>(to[i]) * PIXEL_BYTES);
+        return V::Or(V::And(inside, V::Add32(V::Mullo32(sy, stride), sx)), V::AndNot(inside, minusOne));
     }
 };
 
+// The destination is walked in strips of TWIST_STRIP columns, each from
+// top to bottom.  The samples of a row follow a curve through the source;
+// the next rows sample beside it, so a strip's rows find most of their
+// source lines still in the nearest caches.
 template <class V, TwistMix MIX, bool WIDE>
-void TwistStrip(EffectPlane dst, SourcePicture src, const TwistGeometry& g, int first, int last, int whole)
+void TwistStrip(EffectPlane dst, SourcePicture src, const TwistGeometry& g, int first, int last)
 {
     using O = Ops<V>;
     using R = typename V::Reg;
@@ -165,29 +160,18 @@ void TwistStrip(EffectPlane dst, SourcePicture src, const TwistGeometry& g, int 
     const R minusOne = V::Set32(-1);
     const R wNew = V::Set16(static_cast<int16_t>(MIX == TwistMix::FadeOut ? 256 - g.p : g.p));
     const R wOld = V::Set16(static_cast<int16_t>(MIX == TwistMix::FadeOut ? g.p : 256 - g.p));
-    // Row py's indices live in buffer py % TWIST_ROWS_BUFFERED.
-    auto buffer = [&](int py) { return g.scratch + static_cast<ptrdiff_t>(py % TWIST_ROWS_BUFFERED) * whole; };
-    for (int py = 0; py < TWIST_ROWS_AHEAD && py < g.height; ++py) {
-        const int32_t* distanceRow = g_effectTables->distance[DistanceRow(py - g.cy)];
-        for (int px = first; px < last; px += V::PIXELS)
-            sampler.template Sample<WIDE>(distanceRow, V::Set32(g.zoomY[py]), px, buffer(py) + px);
-    }
     for (int py = 0; py < g.height; ++py) {
-        const int ahead = py + TWIST_ROWS_AHEAD;
-        const int32_t* distanceRow = g_effectTables->distance[DistanceRow(ahead - g.cy)];
-        const R zy = V::Set32(ahead < g.height ? g.zoomY[ahead] : 0);
-        int32_t* later = buffer(ahead);
-        const int32_t* current = buffer(py);
+        const int32_t* distanceRow = g_effectTables->distance[DistanceRow(py - g.cy)];
+        const R zy = V::Set32(g.zoomY[py]);
         uint8_t* out = RowOf(dst, py);
         const uint8_t* under = g.base.first ? RowOf(g.base, py) : out;
         for (int px = first; px < last; px += V::PIXELS) {
-            if (ahead < g.height) sampler.template Sample<WIDE>(distanceRow, zy, px, later + px);
-            const R index = V::Load(reinterpret_cast<const uint8_t*>(current + px));
-            uint8_t* at = out + px * PIXEL_BYTES;
+            const R index = sampler.template Sample<WIDE>(distanceRow, zy, px);
             const R d = V::Load(under + px * PIXEL_BYTES);
             // Lanes outside the source take the destination pixel, which
             // every mix leaves as it is.
             const R s = V::GatherPixels(src.bits, index, V::CmpGt32(index, minusOne), d);
+            uint8_t* at = out + px * PIXEL_BYTES;
             if constexpr (MIX == TwistMix::Copy) {
                 V::Store(at, O::MergeAlpha(s, d));
             } else {
@@ -202,7 +186,7 @@ void TwistRows(EffectPlane dst, SourcePicture src, const TwistGeometry& g)
 {
     const int whole = g.width - g.width % V::PIXELS;
     for (int first = 0; first < whole; first += TWIST_STRIP)
-        TwistStrip<V, MIX, WIDE>(dst, src, g, first, first + TWIST_STRIP < whole ? first + TWIST_STRIP : whole, whole);
+        TwistStrip<V, MIX, WIDE>(dst, src, g, first, first + TWIST_STRIP < whole ? first + TWIST_STRIP : whole);
     if (whole < g.width)
         for (int py = 0; py < g.height; ++py) TwistSpanC(dst, src, g, py, whole, g.width);
 }

@@ -86,10 +86,9 @@ void Twist(CDib* dst, const CDib* src, const CDib* base, int w, int h, const Twi
     const int height = std::min(h, dst->GetHeight());
     if (width <= 0 || height <= 0 || !src->GetBits()) return;
     const TwistTables t(width, height, cx, cy, d0, step);
-    std::vector<int32_t> scratch(TWIST_ROWS_BUFFERED * static_cast<size_t>(width));
     const TwistGeometry g{width,   height,           cx,       cy,      d0,
                           t.column.data(), t.zoomX.data(), t.zoomY.data(), t.ringCos.data(), t.ringSin.data(),
-                          step.mix, step.p,          scratch.data(),
+                          step.mix, step.p,
                           base ? EffectPlane{base->GetBits(), base->GetPitch()} : EffectPlane{nullptr, 0}};
     const EffectPlane out{dst->GetBits(), dst->GetPitch()};
     const SourcePicture in{src->GetBits(), src->GetPitch(), src->GetWidth(), src->GetHeight()};

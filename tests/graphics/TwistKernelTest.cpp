@@ -87,11 +87,10 @@ void RunTwist(const TwistCase& c, Variant v, std::mt19937::result_type seed)
     std::vector<int32_t> ringCos(TwistRingCount(d0)), ringSin(TwistRingCount(d0));
     for (auto* t : {&ringCos, &ringSin})
         for (int32_t& f : *t) f = rng() % 5 == 0 ? (rng() % 2 ? 65536 : -65536) : int32_t(rng() % 131073) - 65536;
-    std::vector<int32_t> scratch(TWIST_ROWS_BUFFERED * size_t(c.width));
     const TwistGeometry g{c.width,      c.height,      cx,           cy,
                           d0,           column.data(), zoomX.data(), zoomY.data(),
                           ringCos.data(), ringSin.data(), c.mix,     c.p,
-                          scratch.data(), c.withBase ? base.Plane() : EffectPlane{nullptr, 0}};
+                          c.withBase ? base.Plane() : EffectPlane{nullptr, 0}};
     TwistAreaC(want.Plane(), src.Source(), g);
     (v == Variant::Sse2 ? TwistAreaSse2 : TwistAreaAvx2)(got.Plane(), src.Source(), g);
     EXPECT_EQ(FirstDifference(got, want), "") << Name(v) << " " << c.width << "x" << c.height << " src " << c.srcW
