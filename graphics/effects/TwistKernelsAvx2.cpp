@@ -15,36 +15,15 @@
 #pragma GCC target("avx2")
 #endif
 
+#include "graphics/effects/EffectVector256.h"
 #include "graphics/effects/TwistKernelsSimd.h"
 
 namespace {
 
-struct V256 {
-    using Reg = __m256i;
+struct V256 : effect_vector::V256 {
     using Float = __m256;
-    static constexpr int PIXELS = 8;
-    static Reg Load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
-    static void Store(uint8_t* p, Reg v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
-    static Reg Zero() { return _mm256_setzero_si256(); }
-    static Reg Set16(int16_t v) { return _mm256_set1_epi16(v); }
-    static Reg Set32(int32_t v) { return _mm256_set1_epi32(v); }
-    static Reg And(Reg a, Reg b) { return _mm256_and_si256(a, b); }
-    static Reg AndNot(Reg a, Reg b) { return _mm256_andnot_si256(a, b); }
-    static Reg Or(Reg a, Reg b) { return _mm256_or_si256(a, b); }
-    static Reg UnpackLo8(Reg a, Reg b) { return _mm256_unpacklo_epi8(a, b); }
-    static Reg UnpackHi8(Reg a, Reg b) { return _mm256_unpackhi_epi8(a, b); }
-    static Reg UnpackLo32(Reg a, Reg b) { return _mm256_unpacklo_epi32(a, b); }
-    static Reg UnpackHi32(Reg a, Reg b) { return _mm256_unpackhi_epi32(a, b); }
-    static Reg Pack16(Reg a, Reg b) { return _mm256_packus_epi16(a, b); }
-    static Reg Add16(Reg a, Reg b) { return _mm256_add_epi16(a, b); }
-    static Reg Mullo16(Reg a, Reg b) { return _mm256_mullo_epi16(a, b); }
-    static Reg MulHiU16(Reg a, Reg b) { return _mm256_mulhi_epu16(a, b); }
-    static Reg Srli16(Reg a, int n) { return _mm256_srli_epi16(a, n); }
-    static Reg Add32(Reg a, Reg b) { return _mm256_add_epi32(a, b); }
     static Reg Sub32(Reg a, Reg b) { return _mm256_sub_epi32(a, b); }
-    static Reg Slli32(Reg a, int n) { return _mm256_slli_epi32(a, n); }
     static Reg Srai32(Reg a, int n) { return _mm256_srai_epi32(a, n); }
-    static Reg CmpGt32(Reg a, Reg b) { return _mm256_cmpgt_epi32(a, b); }
     static Reg Reverse32(Reg a) { return _mm256_permutevar8x32_epi32(a, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0)); }
     static Reg Mullo32(Reg a, Reg b) { return _mm256_mullo_epi32(a, b); }
     // Bits 16 to 47 of the signed 64-bit lane products.

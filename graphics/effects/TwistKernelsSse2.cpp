@@ -8,36 +8,15 @@
 
 #include <emmintrin.h>
 
+#include "graphics/effects/EffectVector128.h"
 #include "graphics/effects/TwistKernelsSimd.h"
 
 namespace {
 
-struct V128 {
-    using Reg = __m128i;
+struct V128 : effect_vector::V128 {
     using Float = __m128;
-    static constexpr int PIXELS = 4;
-    static Reg Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-    static void Store(uint8_t* p, Reg v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
-    static Reg Zero() { return _mm_setzero_si128(); }
-    static Reg Set16(int16_t v) { return _mm_set1_epi16(v); }
-    static Reg Set32(int32_t v) { return _mm_set1_epi32(v); }
-    static Reg And(Reg a, Reg b) { return _mm_and_si128(a, b); }
-    static Reg AndNot(Reg a, Reg b) { return _mm_andnot_si128(a, b); }
-    static Reg Or(Reg a, Reg b) { return _mm_or_si128(a, b); }
-    static Reg UnpackLo8(Reg a, Reg b) { return _mm_unpacklo_epi8(a, b); }
-    static Reg UnpackHi8(Reg a, Reg b) { return _mm_unpackhi_epi8(a, b); }
-    static Reg UnpackLo32(Reg a, Reg b) { return _mm_unpacklo_epi32(a, b); }
-    static Reg UnpackHi32(Reg a, Reg b) { return _mm_unpackhi_epi32(a, b); }
-    static Reg Pack16(Reg a, Reg b) { return _mm_packus_epi16(a, b); }
-    static Reg Add16(Reg a, Reg b) { return _mm_add_epi16(a, b); }
-    static Reg Mullo16(Reg a, Reg b) { return _mm_mullo_epi16(a, b); }
-    static Reg MulHiU16(Reg a, Reg b) { return _mm_mulhi_epu16(a, b); }
-    static Reg Srli16(Reg a, int n) { return _mm_srli_epi16(a, n); }
-    static Reg Add32(Reg a, Reg b) { return _mm_add_epi32(a, b); }
     static Reg Sub32(Reg a, Reg b) { return _mm_sub_epi32(a, b); }
-    static Reg Slli32(Reg a, int n) { return _mm_slli_epi32(a, n); }
     static Reg Srai32(Reg a, int n) { return _mm_srai_epi32(a, n); }
-    static Reg CmpGt32(Reg a, Reg b) { return _mm_cmpgt_epi32(a, b); }
     static Reg Reverse32(Reg a) { return _mm_shuffle_epi32(a, _MM_SHUFFLE(0, 1, 2, 3)); }
     // The low 32 bits of each lane product (the operands are non-negative
     // and small where it is used, but the low half is the same for any).
