@@ -113,7 +113,7 @@ struct TwistSampler {
     // 64 bits; otherwise the offsets are below 2^15 and every product fits
     // 32.
     template <bool WIDE>
-    R Sample(const int32_t* distanceRow, R zy, int px) const
+    __attribute__((always_inline)) R Sample(const int32_t* distanceRow, R zy, int px) const
     {
         const R ring = V::Srai32(V::Sub32(d0, Distances(distanceRow, px)), 16);
         R cf, sf;
