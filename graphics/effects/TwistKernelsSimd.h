@@ -143,7 +143,7 @@ struct TwistSampler {
         }
         const R inside = V::And(V::And(V::CmpGt32(sx, minusOne), V::CmpGt32(width, sx)),
                                 V::And(V::CmpGt32(sy, minusOne), V::CmpGt32(height, sy)));
-        return V::Or(V::And(inside, V::Add32(V::Mullo32(sy, stride), sx)), V::AndNot(inside, minusOne));
+        return V::Or(V::Add32(V::Mullo32(sy, stride), sx), V::AndNot(inside, minusOne));
     }
 };
 
