@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "graphics/Dib.h"
+#include "graphics/effects/EffectArea.h"
 #include "graphics/effects/EffectTables.h"
 #include "graphics/effects/Effects.h"
-#include "graphics/effects/EffectArea.h"
 #include "graphics/effects/TransitionMath.h"
 #include "graphics/effects/TwistKernels.h"
 
@@ -86,10 +86,10 @@ void Twist(CDib* dst, const CDib* src, const CDib* base, int w, int h, const Twi
     const int height = std::min(h, dst->GetHeight());
     if (width <= 0 || height <= 0 || !src->GetBits()) return;
     const TwistTables t(width, height, cx, cy, d0, step);
-    const TwistGeometry g{width,   height,           cx,       cy,      d0,
-                          t.column.data(), t.zoomX.data(), t.zoomY.data(), t.ringCos.data(), t.ringSin.data(),
-                          step.mix, step.p,
-                          base ? EffectPlane{base->GetBits(), base->GetPitch()} : EffectPlane{nullptr, 0}};
+    const EffectPlane under = base ? EffectPlane{base->GetBits(), base->GetPitch()} : EffectPlane{nullptr, 0};
+    const TwistGeometry g{width,           height,           cx,         cy,       d0,     t.column.data(),
+                          t.zoomX.data(),  t.zoomY.data(),   t.ringCos.data(), t.ringSin.data(), step.mix, step.p,
+                          under};
     const EffectPlane out{dst->GetBits(), dst->GetPitch()};
     const SourcePicture in{src->GetBits(), src->GetPitch(), src->GetWidth(), src->GetHeight()};
     if (src == dst) {
@@ -113,9 +113,9 @@ int DrawVortex(CDib* dst, CDib* newPic, CDib* oldPic, int x, int y, int w, int h
     const CDib* twisted = forward ? oldPic : newPic;
     // The base copy joins the twist's pass when both cover the same pixels:
     // the rectangle at (0, 0) inside the base picture, and a twisted picture
-    // that is not the destination (whose base must be complete before it is
-    // read).
-    const bool joined = x == 0 && y == 0 && base != dst && twisted != dst && base->GetBits() &&
+    // with pixels that is not the destination (whose base must be complete
+    // before it is read).
+    const bool joined = x == 0 && y == 0 && base != dst && twisted != dst && base->GetBits() && twisted->GetBits() &&
                         base->GetWidth() >= std::min(w, dst->GetWidth()) &&
                         base->GetHeight() >= std::min(h, dst->GetHeight());
     if (!joined) CDib::CopyRect(dst, x, y, base, x, y, w, h);

@@ -131,6 +131,17 @@ TEST(Vortex, LastZoomStepTakesItsProductsIn64Bits)
     EXPECT_TRUE(SameAs(*dst, wide));
 }
 
+TEST(Vortex, ATwistedPictureWithoutPixelsLeavesTheBase)
+{
+    auto newPic = MakePicture(40, 30, ID_NEW);
+    CDib empty;
+    for (int e : {EFFECT_VORTEX_ZOOM, EFFECT_VORTEX_CROSSFADE}) {
+        auto dst = MakePicture(40, 30, ID_DST);
+        RunEffect(e, dst.get(), newPic.get(), &empty, 0, 0, 0, 0, 40, 30, 100, 0);
+        EXPECT_TRUE(SameAs(*dst, Model(40, 30, ID_NEW))) << e;
+    }
+}
+
 TEST(Vortex, CornersOfTheFirstZoomStepShowTheOldPicture)
 {
     auto newPic = MakePicture(800, 600, ID_NEW);
