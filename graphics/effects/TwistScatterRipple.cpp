@@ -7,12 +7,15 @@
 // without it they draw nothing.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "graphics/Dib.h"
+#include "graphics/effects/EffectArea.h"
 #include "graphics/effects/EffectTables.h"
 #include "graphics/effects/Effects.h"
 #include "graphics/effects/TransitionMath.h"
+#include "graphics/effects/TwistKernels.h"
 
 namespace {
 
@@ -31,14 +34,6 @@ constexpr int RIPPLE_FADE = 512;      // the wave dies out linearly up to this d
 constexpr int RIPPLE_MAX_SX = 792;    // source columns and rows are held inside these
 constexpr int RIPPLE_MAX_SY = 592;
 
-// How a twisted source pixel s is mixed into the destination pixel d
-// (blue, green and red; the alpha byte is left).
-enum class TwistMix {
-    Copy,        // d := s
-    FadeOut,     // d := (p * d + (256 - p) * s) >> 8
-    FadeIn,      // d := (p * s + (256 - p) * d) >> 8
-};
-
 struct TwistStep {
     int speed;        // K: the angle grows by K/128 per pixel of distance from the corners
     int zoomDivisor;  // offsets scaled by 256 / divisor; 0 for no zoom
@@ -46,79 +41,61 @@ struct TwistStep {
     int p;
 };
 
-template <TwistMix MIX>
-void MixPixel(uint8_t* d, const uint8_t* s, int p)
-{
-    for (int c = 0; c < 3; ++c) {
-        if constexpr (MIX == TwistMix::Copy) {
-            d[c] = s[c];
-        } else if constexpr (MIX == TwistMix::FadeOut) {
-            d[c] = static_cast<uint8_t>((p * d[c] + (256 - p) * s[c]) >> 8);
-        } else {
-            d[c] = static_cast<uint8_t>((p * s[c] + (256 - p) * d[c]) >> 8);
-        }
-    }
-}
-
 // An offset from the centre as the twist uses it: scaled by 256 / divisor
 // when it zooms.
 int TwistOffset(int d, int zoomDivisor) { return zoomDivisor != 0 ? MulWrap(d, 256) / zoomDivisor : d; }
+
+// The tables of one twist step: the distance column and zoomed offset of
+// every column, the zoomed offset of every row, and the cosine and sine
+// factors of every ring (the whole distance from the corner, in pixels).
+struct TwistTables {
+    std::vector<int32_t> column, zoomX, zoomY, ringCos, ringSin;
+
+    TwistTables(int width, int height, int cx, int cy, int32_t d0, const TwistStep& step)
+        : column(width), zoomX(width), zoomY(height), ringCos(TwistRingCount(d0)), ringSin(TwistRingCount(d0))
+    {
+        for (int px = 0; px < width; ++px) {
+            column[px] = std::min(std::abs(px - cx), EFFECT_DISTANCE_COLUMNS - 1);
+            zoomX[px] = TwistOffset(px - cx, step.zoomDivisor);
+        }
+        for (int py = 0; py < height; ++py) zoomY[py] = TwistOffset(py - cy, step.zoomDivisor);
+        for (size_t ring = 0; ring < ringCos.size(); ++ring) {
+            int32_t a = MulWrap(static_cast<int32_t>(ring), step.speed) >> 7;
+            int k = ANGLE_PERIOD - a % ANGLE_PERIOD;
+            ringCos[ring] = EffectCos(k);
+            ringSin[ring] = EffectCos(k - QUARTER_TURN);
+        }
+    }
+};
 
 // Twists `src` into (0, 0, w, h) of dst: every destination pixel samples
 // the source at its offset from the centre rotated by an angle that is 0 at
 // the corners and grows toward the centre.  A sample outside the source
 // leaves the destination pixel; pixels outside the destination are skipped.
-// The column terms (distance column, zoomed offset) are worked out once
-// per step.
-template <TwistMix MIX>
-void TwistRows(CDib* dst, const CDib* src, int w, int h, const TwistStep& step)
+// Every pixel lies no farther from the centre than the corners (the
+// distance table only grows along its rows and columns), so its ring is
+// one of the tables'.  A source that is the destination itself is read in
+// pixel order, by the plain model.  A base picture (may be null) is copied
+// into the area in the same pass.
+void Twist(CDib* dst, const CDib* src, const CDib* base, int w, int h, const TwistStep& step)
 {
-    int cx = w / 2;
-    int cy = h / 2;
-    int32_t d0 = EffectDistance(cx, cy);
-    int width = std::min(w, dst->GetWidth());
-    int height = std::min(h, dst->GetHeight());
-    if (width <= 0 || height <= 0) return;
-    std::vector<int> columnTerms(2 * static_cast<size_t>(width));
-    // Raw pointers: the byte stores below could otherwise alias the vector.
-    int* const column = columnTerms.data();
-    int* const zoomX = column + width;
-    for (int px = 0; px < width; ++px) {
-        column[px] = std::min(std::abs(px - cx), EFFECT_DISTANCE_COLUMNS - 1);
-        zoomX[px] = TwistOffset(px - cx, step.zoomDivisor);
-    }
-    const int speed = step.speed;
-    const int p = step.p;
-    const int32_t* cosine = g_effectTables->cosine;
-    const uint8_t* srcBits = src->GetBits();
-    const ptrdiff_t srcPitch = src->GetPitch();
-    const unsigned srcW = static_cast<unsigned>(src->GetWidth());
-    const unsigned srcH = static_cast<unsigned>(src->GetHeight());
-    for (int py = 0; py < height; ++py) {
-        uint8_t* out = dst->GetPixelAddress(0, py);
-        int dy = py - cy;
-        int zy = TwistOffset(dy, step.zoomDivisor);
-        const int32_t* distanceRow = g_effectTables->distance[std::min(std::abs(dy), EFFECT_DISTANCE_ROWS - 1)];
-        for (int px = 0; px < width; ++px) {
-            int32_t a = MulWrap((d0 - distanceRow[column[px]]) >> 16, speed) >> 7;
-            unsigned k = static_cast<unsigned>(ANGLE_PERIOD - a % ANGLE_PERIOD);
-            int32_t cf = cosine[k & (ANGLE_PERIOD - 1)];
-            int32_t sf = cosine[(k - QUARTER_TURN) & (ANGLE_PERIOD - 1)];
-            int zx = zoomX[px];
-            int sxp = cx + (MulWrap(cf, zx) >> 16) - (MulWrap(sf, zy) >> 16);
-            int syp = cy + (MulWrap(cf, zy) >> 16) + (MulWrap(sf, zx) >> 16);
-            if (static_cast<unsigned>(sxp) >= srcW || static_cast<unsigned>(syp) >= srcH) continue;
-            MixPixel<MIX>(out + 4 * px, srcBits + syp * srcPitch + static_cast<ptrdiff_t>(sxp) * 4, p);
-        }
-    }
-}
-
-void Twist(CDib* dst, const CDib* src, int w, int h, const TwistStep& step)
-{
-    switch (step.mix) {
-    case TwistMix::Copy: TwistRows<TwistMix::Copy>(dst, src, w, h, step); break;
-    case TwistMix::FadeOut: TwistRows<TwistMix::FadeOut>(dst, src, w, h, step); break;
-    case TwistMix::FadeIn: TwistRows<TwistMix::FadeIn>(dst, src, w, h, step); break;
+    const int cx = w / 2;
+    const int cy = h / 2;
+    const int32_t d0 = EffectDistance(cx, cy);
+    const int width = std::min(w, dst->GetWidth());
+    const int height = std::min(h, dst->GetHeight());
+    if (width <= 0 || height <= 0 || !src->GetBits()) return;
+    const TwistTables t(width, height, cx, cy, d0, step);
+    const EffectPlane under = base ? EffectPlane{base->GetBits(), base->GetPitch()} : EffectPlane{nullptr, 0};
+    const TwistGeometry g{width,           height,           cx,         cy,       d0,     t.column.data(),
+                          t.zoomX.data(),  t.zoomY.data(),   t.ringCos.data(), t.ringSin.data(), step.mix, step.p,
+                          under};
+    const EffectPlane out{dst->GetBits(), dst->GetPitch()};
+    const SourcePicture in{src->GetBits(), src->GetPitch(), src->GetWidth(), src->GetHeight()};
+    if (src == dst) {
+        TwistAreaC(out, in, g);
+    } else {
+        TwistArea(out, in, g);
     }
 }
 
@@ -134,22 +111,120 @@ int DrawVortex(CDib* dst, CDib* newPic, CDib* oldPic, int x, int y, int w, int h
     bool forward = flag == 0;
     CDib* base = forward ? newPic : oldPic;
     const CDib* twisted = forward ? oldPic : newPic;
-    CDib::CopyRect(dst, x, y, base, x, y, w, h);
+    // The base copy joins the twist's pass when both cover the same pixels:
+    // the rectangle at (0, 0) inside the base picture, and a twisted picture
+    // with pixels that is not the destination (whose base must be complete
+    // before it is read).
+    const bool joined = x == 0 && y == 0 && base != dst && twisted != dst && base->GetBits() && twisted->GetBits() &&
+                        base->GetWidth() >= std::min(w, dst->GetWidth()) &&
+                        base->GetHeight() >= std::min(h, dst->GetHeight());
+    if (!joined) CDib::CopyRect(dst, x, y, base, x, y, w, h);
     TwistStep step;
     step.speed = forward ? 2 * p : 2 * (256 - p);
     step.zoomDivisor = zoom ? (forward ? 256 - p : p) : 0;
     step.mix = zoom ? TwistMix::Copy : (forward ? TwistMix::FadeOut : TwistMix::FadeIn);
     step.p = p;
-    Twist(dst, twisted, w, h, step);
+    Twist(dst, twisted, joined ? base : nullptr, w, h, step);
     return 0;
 }
 
+// Truncating division by a whole distance from the table (1 to 748) as a
+// product with its reciprocal, raised by 2^-40 so that exact quotients do
+// not fall below their integer: for any 32-bit dividend the product then
+// lies above the true quotient by less than the quotient's distance to
+// the next integer (at least 1/748), so truncating it gives n / d.
+class DistanceDivider {
+public:
+    DistanceDivider()
+    {
+        constexpr int MAX = 748;  // sqrt(449^2 + 599^2), truncated
+        reciprocal_.resize(MAX + 1, 0.0);
+        for (int d = 1; d <= MAX; ++d) reciprocal_[d] = (1.0 / d) * (1.0 + 0x1p-40);
+    }
+    int Divide(int32_t n, int d) const
+    {
+        if (d < 1 || d >= static_cast<int>(reciprocal_.size())) return n / d;
+        return static_cast<int>(static_cast<double>(n) * reciprocal_[d]);
+    }
+
+private:
+    std::vector<double> reciprocal_;
+};
+
+const DistanceDivider& Divider()
+{
+    static const DistanceDivider divider;
+    return divider;
+}
+
+// A block blit: destination and source corners and the size.
+struct BlockBlit {
+    int dx, dy, sx, sy, w, h;
+};
+
+// The blocks of the scatter and the spiral drawn straight into the pixels
+// when their source block lies inside the source picture, cut as the blits
+// cut them: the destination rectangle to the destination picture and the
+// source by the same amounts.  Other blocks, and all when the destination
+// is the source, are left to the blits themselves.
+class BlockPainter {
+public:
+    BlockPainter(CDib* dst, const CDib* src)
+        : dstBits_(dst->GetBits()), dstPitch_(dst->GetPitch()), dstW_(dst->GetWidth()), dstH_(dst->GetHeight()),
+          srcBits_(src->GetBits()), srcPitch_(src->GetPitch()), srcW_(src->GetWidth()), srcH_(src->GetHeight()),
+          direct_(dst != src && dstBits_ && srcBits_)
+    {
+    }
+
+    // True when the block is for this painter; then `b` is cut and
+    // `drawn` says whether anything is left of it.
+    bool Take(BlockBlit& b, bool& drawn) const
+    {
+        if (!direct_ || b.sx < 0 || b.sy < 0 || b.sx > srcW_ - b.w || b.sy > srcH_ - b.h) return false;
+        if (b.dx < 0) {
+            b.sx -= b.dx;
+            b.w += b.dx;
+            b.dx = 0;
+        }
+        if (b.dy < 0) {
+            b.sy -= b.dy;
+            b.h += b.dy;
+            b.dy = 0;
+        }
+        b.w = std::min(b.w, dstW_ - b.dx);
+        b.h = std::min(b.h, dstH_ - b.dy);
+        drawn = b.w > 0 && b.h > 0;
+        return true;
+    }
+    EffectPlane To(const BlockBlit& b) const { return {dstBits_ + b.dy * dstPitch_ + ptrdiff_t{b.dx} * 4, dstPitch_}; }
+    EffectPlane From(const BlockBlit& b) const
+    {
+        return {const_cast<uint8_t*>(srcBits_) + b.sy * srcPitch_ + ptrdiff_t{b.sx} * 4, srcPitch_};
+    }
+
+private:
+    uint8_t* dstBits_;
+    ptrdiff_t dstPitch_;
+    int dstW_, dstH_;
+    const uint8_t* srcBits_;
+    ptrdiff_t srcPitch_;
+    int srcW_, srcH_;
+    bool direct_;
+};
+
 // Effects 19 and 20: 4x4 blocks of the old picture (0, 0, w, h), each
 // displaced along its direction from the centre by a random share of the
-// spread and blended at the given opacity.
+// spread and blended at the given opacity.  A block whose source lies
+// inside the old picture is cut and blended directly, as the blend blit
+// would; the others (and every block when the destination is the old
+// picture) go through the blit itself.
 void Scatter(CDib* dst, const CDib* oldPic, int x, int y, int w, int h, int spread, int opacity)
 {
+    if ((opacity & 0xFFFF) == 0) return;  // the blend draws nothing at level 0
     const uint8_t* random = g_effectTables->random;
+    const DistanceDivider& divider = Divider();
+    const BlockPainter painter(dst, oldPic);
+    const bool direct = opacity >= 1 && opacity <= 255;
     // Blocks that start outside the old picture draw nothing.
     int rowsEnd = std::min(h, oldPic->GetHeight());
     int columnsEnd = std::min(w, oldPic->GetWidth());
@@ -162,41 +237,82 @@ void Scatter(CDib* dst, const CDib* oldPic, int x, int y, int w, int h, int spre
             int bw = std::min(SCATTER_BLOCK, w - bx);
             int dx = bx - (w >> 1);
             int d = EffectDistance(dx, dy) >> 16;
-            int ux = d != 0 ? MulWrap(dx, 256) / d : dx;
-            int uy = d != 0 ? MulWrap(dy, 256) / d : dy;
+            int ux = d != 0 ? divider.Divide(MulWrap(dx, 256), d) : dx;
+            int uy = d != 0 ? divider.Divide(MulWrap(dy, 256), d) : dy;
             int rx = random[(40 * k + 4 * i) & 255];
             int ry = random[(64 * k + 4 * i) & 255];
             int tx = bx + x + (MulWrap(MulWrap(rx, ux), spread) >> 16);
             int ty = by + y + (MulWrap(MulWrap(ry, uy), spread) >> 16);
-            CDib::StretchBlendRect(dst, tx, ty, bw, bh, oldPic, nullptr, bx, by, bw, bh, opacity);
+            BlockBlit b{tx, ty, bx, by, bw, bh};
+            bool drawn = false;
+            if (direct && painter.Take(b, drawn)) {
+                if (drawn) BlendBlock(painter.To(b), painter.From(b), b.w, b.h, opacity);
+            } else {
+                CDib::StretchBlendRect(dst, tx, ty, bw, bh, oldPic, nullptr, bx, by, bw, bh, opacity);
+            }
         }
     }
 }
 
-// The ripple's displacement of a pixel at the offset (ax, ay) >= 0 from the
-// centre.  The truncating divisions are odd in the offset, so the other
-// three quadrants take the same values with their signs.
-struct RippleShift {
-    int16_t ddx;
-    int16_t ddy;
-};
-
-RippleShift RippleShiftAt(int ax, int ay, int p)
+// The ripple's wave amplitude at every whole distance l = 1 .. RIPPLE_FADE
+// (a cosine over the distance with a 64-pixel wavelength that travels
+// outward by 8 pixels per progress unit, fading out linearly up to
+// RIPPLE_FADE).
+std::vector<int32_t> RippleAmplitudes(int p)
 {
-    int l = (EffectDistance(ax, ay) >> 16) + 1;   // trunc(sqrt(ax^2 + ay^2) + 1)
-    int wave = EffectCos(8 * (l - 8 * p - 16)) >> 13;
-    l = std::min(l, RIPPLE_FADE);
-    int amp = (RIPPLE_FADE - l) * wave / RIPPLE_FADE;
-    return RippleShift{static_cast<int16_t>(ax * amp / l), static_cast<int16_t>(ay * amp / l)};
+    std::vector<int32_t> amp(RIPPLE_FADE + 1, 0);
+    for (int l = 1; l <= RIPPLE_FADE; ++l) {
+        int wave = EffectCos(8 * (l - 8 * p - 16)) >> 13;
+        amp[l] = (RIPPLE_FADE - l) * wave / RIPPLE_FADE;
+    }
+    return amp;
 }
 
-// The displacements of one step for offsets 0 to 400 and 0 to 300.
-std::vector<RippleShift> RippleQuadrant(int p)
+// One step of the spiral: the swing's two factors and the distance g.
+struct SpiralStep {
+    int w, h, x, y, g;
+    int64_t factorX, factorY;
+};
+
+// Where the spiral puts the block at (bx, by): its blit, not yet cut.
+BlockBlit SpiralBlock(const SpiralStep& s, int bx, int by)
 {
-    std::vector<RippleShift> shifts(static_cast<size_t>(RIPPLE_CX + 1) * (RIPPLE_CY + 1));
-    for (int ay = 0; ay <= RIPPLE_CY; ++ay)
-        for (int ax = 0; ax <= RIPPLE_CX; ++ax) shifts[ay * (RIPPLE_CX + 1) + ax] = RippleShiftAt(ax, ay, p);
-    return shifts;
+    const int dx = bx - s.w / 2;
+    const int dy = by - s.h / 2;
+    const int d = EffectDistance(dx, dy) >> 16;
+    int ux = dx;
+    int uy = dy;
+    if (d != 0) {
+        const DistanceDivider& divider = Divider();
+        ux = divider.Divide(static_cast<int32_t>((s.factorX * MulWrap(dx, 256)) >> 16), d);
+        uy = divider.Divide(static_cast<int32_t>((s.factorY * MulWrap(dy, 256)) >> 16), d);
+    }
+    return BlockBlit{bx + (MulWrap(s.g, ux) >> 8) + s.x, by + (MulWrap(s.g, uy) >> 8) + s.y, bx, by,
+                     std::min(SPIRAL_BLOCK_W, s.w - bx), std::min(SPIRAL_BLOCK_H, s.h - by)};
+}
+
+// One row of spiral blocks in their order.
+void SpiralRow(CDib* dst, const CDib* newPic, const BlockPainter& painter, const SpiralStep& s, int by,
+               int columnsEnd)
+{
+    for (int bx = 0; bx < columnsEnd; bx += SPIRAL_BLOCK_W) {
+        BlockBlit b = SpiralBlock(s, bx, by);
+        bool drawn = false;
+        if (!painter.Take(b, drawn)) {
+            CDib::CopyRect(dst, b.dx, b.dy, newPic, b.sx, b.sy, b.w, b.h);
+            continue;
+        }
+        if (!drawn) continue;
+        const EffectPlane to = painter.To(b);
+        const EffectPlane from = painter.From(b);
+        for (int row = 0; row < b.h; ++row) {
+            if (b.w == SPIRAL_BLOCK_W) {
+                std::memcpy(to.first + row * to.pitch, from.first + row * from.pitch, SPIRAL_BLOCK_W * 4);
+            } else {
+                std::memcpy(to.first + row * to.pitch, from.first + row * from.pitch, static_cast<size_t>(b.w) * 4);
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -221,7 +337,7 @@ int DrawVortexFadeIn(CDib* dst, CDib* newPic, CDib*, int x, int y, int, int, int
     if (progress >= 255) return FinishTransition(dst, newPic, x, y, w, h);
     EnsureEffectTables();
     if (!g_effectTables) return 0;
-    Twist(dst, newPic, w, h, TwistStep{2 * (255 - progress), 0, TwistMix::FadeIn, progress});
+    Twist(dst, newPic, nullptr, w, h, TwistStep{2 * (255 - progress), 0, TwistMix::FadeIn, progress});
     return 0;
 }
 
@@ -256,37 +372,22 @@ int DrawScatterOut(CDib* dst, CDib* newPic, CDib* oldPic, int x, int y, int, int
 
 // 4x2 blocks of the new picture copied to their places displaced by
 // g * (-sin(phi) * dx / d, cos(phi) * dy / d), phi = p * pi / 128, while g
-// shrinks to 0; earlier steps stay as trails.
+// shrinks to 0; earlier steps stay as trails.  The products of the factors
+// and the offsets are taken in 64 bits: at screen size they outgrow 32.
 int DrawSpiralIn(CDib* dst, CDib* newPic, CDib*, int x, int y, int, int, int w, int h, int progress, uint8_t)
 {
     if (!dst || !newPic || progress <= 0) return 0;
     if (progress >= EFFECT_PROGRESS_END) return FinishTransition(dst, newPic, x, y, w, h);
     EnsureEffectTables();
     if (!g_effectTables) return 0;
-    int g = (w + h) - (MulWrap(w + h, progress) >> 8);
-    int angle = 2 * (EFFECT_PROGRESS_END - progress);
-    int32_t factorX = EffectCos(angle - QUARTER_TURN);
-    int32_t factorY = EffectCos(angle);
+    const int angle = 2 * (EFFECT_PROGRESS_END - progress);
+    const SpiralStep step{w, h, x, y, (w + h) - (MulWrap(w + h, progress) >> 8), EffectCos(angle - QUARTER_TURN),
+                          EffectCos(angle)};
     // Blocks that start outside the new picture draw nothing.
-    int rowsEnd = std::min(h, newPic->GetHeight());
-    int columnsEnd = std::min(w, newPic->GetWidth());
-    for (int by = 0; by < rowsEnd; by += SPIRAL_BLOCK_H) {
-        int bh = std::min(SPIRAL_BLOCK_H, h - by);
-        int dy = by - h / 2;
-        for (int bx = 0; bx < columnsEnd; bx += SPIRAL_BLOCK_W) {
-            int bw = std::min(SPIRAL_BLOCK_W, w - bx);
-            int dx = bx - w / 2;
-            int d = EffectDistance(dx, dy) >> 16;
-            int ux = dx;
-            int uy = dy;
-            if (d != 0) {
-                ux = (MulWrap(factorX, MulWrap(dx, 256)) >> 16) / d;
-                uy = (MulWrap(factorY, MulWrap(dy, 256)) >> 16) / d;
-            }
-            CDib::CopyRect(dst, bx + (MulWrap(g, ux) >> 8) + x, by + (MulWrap(g, uy) >> 8) + y, newPic, bx, by,
-                           bw, bh);
-        }
-    }
+    const int rowsEnd = std::min(h, newPic->GetHeight());
+    const int columnsEnd = std::min(w, newPic->GetWidth());
+    const BlockPainter painter(dst, newPic);
+    for (int by = 0; by < rowsEnd; by += SPIRAL_BLOCK_H) SpiralRow(dst, newPic, painter, step, by, columnsEnd);
     return 0;
 }
 
@@ -294,7 +395,9 @@ int DrawSpiralIn(CDib* dst, CDib* newPic, CDib*, int x, int y, int, int, int w, 
 // that travels outward, cross-faded over the undisplaced old picture and
 // shaded by twice the vertical displacement.  The area is held inside the
 // destination and the old picture; source points are held inside the new
-// picture.
+// picture.  The displacements depend only on the offset from the centre,
+// and the truncating divisions are odd in it, so one quadrant of them is
+// worked out per step and the other three take them with their signs.
 int DrawRipple(CDib* dst, CDib* newPic, CDib* oldPic, int x, int y, int, int, int w, int h, int progress, uint8_t)
 {
     if (!dst || !newPic || !oldPic || progress <= 0) return 0;
@@ -305,36 +408,20 @@ int DrawRipple(CDib* dst, CDib* newPic, CDib* oldPic, int x, int y, int, int, in
     int height = std::min({SCREEN_H, dst->GetHeight(), oldPic->GetHeight()});
     int maxX = std::min(RIPPLE_MAX_SX, newPic->GetWidth() - 1);
     int maxY = std::min(RIPPLE_MAX_SY, newPic->GetHeight() - 1);
-    if (maxX < 0 || maxY < 0) return 0;
-    uint8_t fadeNew[256];
-    uint8_t fadeOld[256];
-    for (int i = 0; i < 256; ++i) {
-        fadeNew[i] = static_cast<uint8_t>((i * progress) >> 8);
-        fadeOld[i] = static_cast<uint8_t>((i * (256 - progress)) >> 8);
-    }
-    const std::vector<RippleShift> shiftTable = RippleQuadrant(progress);
-    // Raw pointers: the byte stores below could otherwise alias them.
-    const RippleShift* const shifts = shiftTable.data();
-    const uint8_t* const newBits = newPic->GetBits();
-    const ptrdiff_t newPitch = newPic->GetPitch();
-    for (int j = 0; j < height; ++j) {
-        uint8_t* out = dst->GetPixelAddress(0, j);
-        const uint8_t* old = oldPic->GetPixelAddress(0, j);
-        int dy = j - RIPPLE_CY;
-        const RippleShift* row = &shifts[static_cast<size_t>(std::abs(dy)) * (RIPPLE_CX + 1)];
-        for (int k = 0; k < width; ++k) {
-            int dx = k - RIPPLE_CX;
-            RippleShift q = row[std::abs(dx)];
-            int ddx = dx < 0 ? -q.ddx : q.ddx;
-            int ddy = dy < 0 ? -q.ddy : q.ddy;
-            int sx = ClampInt(Low16(k + ddx), 0, maxX);
-            int sy = ClampInt(Low16(j + ddy), 0, maxY);
-            const uint8_t* src = newBits + sy * newPitch + static_cast<ptrdiff_t>(sx) * 4;
-            for (int c = 0; c < 3; ++c) {
-                int v = fadeNew[src[c]] + fadeOld[old[4 * k + c]] + 2 * ddy;
-                out[4 * k + c] = static_cast<uint8_t>(ClampInt(v, 0, 255));
-            }
-        }
+    if (maxX < 0 || maxY < 0 || width <= 0 || height <= 0) return 0;
+    const std::vector<int32_t> amp = RippleAmplitudes(progress);
+    constexpr int PITCH = RIPPLE_CX + 1;
+    std::vector<uint32_t> shifts(static_cast<size_t>(PITCH) * (RIPPLE_CY + 1));
+    RippleShifts(shifts.data(), RIPPLE_CX, RIPPLE_CY, amp.data());
+    const RippleGeometry g{width, height, RIPPLE_CX, RIPPLE_CY, maxX, maxY, shifts.data(), PITCH, progress};
+    const EffectPlane out{dst->GetBits(), dst->GetPitch()};
+    const EffectPlane old{oldPic->GetBits(), oldPic->GetPitch()};
+    const SourcePicture in{newPic->GetBits(), newPic->GetPitch(), newPic->GetWidth(), newPic->GetHeight()};
+    // A new picture that is the destination is read in pixel order.
+    if (newPic == dst) {
+        RippleAreaC(out, old, in, g);
+    } else {
+        RippleArea(out, old, in, g);
     }
     return 0;
 }

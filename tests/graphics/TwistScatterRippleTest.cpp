@@ -29,9 +29,17 @@ struct VortexCase {
     int flag;
     int p;
     int x, y, w, h;
+    int pw = 40, ph = 30;  // the pictures' size
 };
 
-Model ExpectVortex(const VortexCase& c, int pw, int ph)
+// (f * v) >> 16 of the 64-bit product, or (wrap) of the 32-bit product.
+int ShiftedProduct(int64_t f, int v, bool wrap)
+{
+    if (wrap) return static_cast<int32_t>(static_cast<uint32_t>(f) * static_cast<uint32_t>(v)) >> 16;
+    return static_cast<int>((f * v) >> 16);
+}
+
+Model ExpectVortex(const VortexCase& c, int pw, int ph, bool wrap = false)
 {
     Model want(pw, ph, ID_DST);
     const Model newM(pw, ph, ID_NEW), oldM(pw, ph, ID_OLD);
@@ -53,8 +61,8 @@ Model ExpectVortex(const VortexCase& c, int pw, int ph)
                 zx = dx * 256 / div;
                 zy = dy * 256 / div;
             }
-            int sx = cx + static_cast<int>((cf * zx) >> 16) - static_cast<int>((sf * zy) >> 16);
-            int sy = cy + static_cast<int>((cf * zy) >> 16) + static_cast<int>((sf * zx) >> 16);
+            int sx = cx + ShiftedProduct(cf, zx, wrap) - ShiftedProduct(sf, zy, wrap);
+            int sy = cy + ShiftedProduct(cf, zy, wrap) + ShiftedProduct(sf, zx, wrap);
             if (!src.Inside(sx, sy)) continue;
             uint32_t s = src.At(sx, sy), d = want.At(px, py);
             uint32_t out = d & 0xFF000000u;
@@ -75,7 +83,7 @@ class VortexTest : public ::testing::TestWithParam<VortexCase> {};
 TEST_P(VortexTest, TwistsAroundTheCentre)
 {
     const VortexCase c = GetParam();
-    const int pw = 40, ph = 30;
+    const int pw = c.pw, ph = c.ph;
     auto newPic = MakePicture(pw, ph, ID_NEW);
     auto oldPic = MakePicture(pw, ph, ID_OLD);
     auto dst = MakePicture(pw, ph, ID_DST);
@@ -100,10 +108,39 @@ INSTANTIATE_TEST_SUITE_P(
             for (int flag : {0, 1}) {
                 for (int p : {0, 1, 40, 128, 200, 254, 255, 256}) cases.push_back({e, flag, p, 0, 0, 40, 30});
                 cases.push_back({e, flag, 90, 2, 3, 31, 21});
+                // The screen: at 255 (flag 0) or 1 (flag 1) the zoom's offsets
+                // reach 400 * 256, whose products with the factors need 64 bits.
+                for (int p : {1, 2, 128, 254, 255}) cases.push_back({e, flag, p, 0, 0, 800, 600, 800, 600});
             }
         }
         return cases;
     }()));
+
+TEST(Vortex, LastZoomStepTakesItsProductsIn64Bits)
+{
+    // At p = 255 with flag 0 the offsets are scaled by 256: 32-bit products
+    // of the factors and offsets of 400 * 256 would wrap.
+    const VortexCase c{EFFECT_VORTEX_ZOOM, 0, 255, 0, 0, 800, 600, 800, 600};
+    const Model wide = ExpectVortex(c, 800, 600);
+    const Model wrapped = ExpectVortex(c, 800, 600, true);
+    ASSERT_NE(wide.px, wrapped.px);
+    auto newPic = MakePicture(800, 600, ID_NEW);
+    auto oldPic = MakePicture(800, 600, ID_OLD);
+    auto dst = MakePicture(800, 600, ID_DST);
+    DrawVortexZoom(dst.get(), newPic.get(), oldPic.get(), 0, 0, 0, 0, 800, 600, 255, 0);
+    EXPECT_TRUE(SameAs(*dst, wide));
+}
+
+TEST(Vortex, ATwistedPictureWithoutPixelsLeavesTheBase)
+{
+    auto newPic = MakePicture(40, 30, ID_NEW);
+    CDib empty;
+    for (int e : {EFFECT_VORTEX_ZOOM, EFFECT_VORTEX_CROSSFADE}) {
+        auto dst = MakePicture(40, 30, ID_DST);
+        RunEffect(e, dst.get(), newPic.get(), &empty, 0, 0, 0, 0, 40, 30, 100, 0);
+        EXPECT_TRUE(SameAs(*dst, Model(40, 30, ID_NEW))) << e;
+    }
+}
 
 TEST(Vortex, CornersOfTheFirstZoomStepShowTheOldPicture)
 {
@@ -188,7 +225,8 @@ INSTANTIATE_TEST_SUITE_P(
         for (int e : {EFFECT_SCATTER_IN, EFFECT_SCATTER_OUT}) {
             for (int p : {0, 1, 30, 128, 220, 255, 256}) cases.push_back({e, p, 0, 0, 42, 30, 42, 30});
             cases.push_back({e, 100, 3, -2, 38, 27, 42, 30});
-            cases.push_back({e, 1, 0, 0, 800, 600, 800, 600});
+            for (int p : {1, 2, 128, 254, 255}) cases.push_back({e, p, 0, 0, 800, 600, 800, 600});
+            cases.push_back({e, 77, 5, -3, 800, 600, 800, 600});
         }
         return cases;
     }()));
@@ -198,41 +236,50 @@ INSTANTIATE_TEST_SUITE_P(
 struct SpiralCase {
     int p;
     int x, y, w, h;
+    int pw = 48, ph = 36;  // the pictures' size
 };
+
+// The spiral's expected picture; `wrap` takes the products of the factors
+// and the offsets in 32 bits instead of 64.
+Model ExpectSpiral(const SpiralCase& c, bool wrap = false)
+{
+    Model want(c.pw, c.ph, ID_DST);
+    const Model newM(c.pw, c.ph, ID_NEW);
+    int g = (c.w + c.h) - (((c.w + c.h) * c.p) >> 8);
+    int a = 2 * (256 - c.p);
+    int64_t fx = Cos(a - 128), fy = Cos(a);
+    for (int by = 0; by < c.h; by += 2) {
+        for (int bx = 0; bx < c.w; bx += 4) {
+            int dx = bx - c.w / 2, dy = by - c.h / 2;
+            int d = Dist(dx, dy);
+            int ux = dx, uy = dy;
+            if (d) {
+                ux = ShiftedProduct(fx, dx * 256, wrap) / d;
+                uy = ShiftedProduct(fy, dy * 256, wrap) / d;
+            }
+            ModelCopy(want, bx + ((g * ux) >> 8) + c.x, by + ((g * uy) >> 8) + c.y, newM, bx, by,
+                      std::min(4, c.w - bx), std::min(2, c.h - by));
+        }
+    }
+    return want;
+}
 
 class SpiralTest : public ::testing::TestWithParam<SpiralCase> {};
 
 TEST_P(SpiralTest, BlocksSwingIn)
 {
     const SpiralCase c = GetParam();
-    const int pw = 48, ph = 36;
-    auto newPic = MakePicture(pw, ph, ID_NEW);
-    auto oldPic = MakePicture(pw, ph, ID_OLD);
-    auto dst = MakePicture(pw, ph, ID_DST);
+    auto newPic = MakePicture(c.pw, c.ph, ID_NEW);
+    auto oldPic = MakePicture(c.pw, c.ph, ID_OLD);
+    auto dst = MakePicture(c.pw, c.ph, ID_DST);
     int r = RunEffect(EFFECT_SPIRAL_IN, dst.get(), newPic.get(), oldPic.get(), c.x, c.y, 0, 0, c.w, c.h, c.p, 0);
-    Model want(pw, ph, ID_DST);
-    const Model newM(pw, ph, ID_NEW);
+    Model want(c.pw, c.ph, ID_DST);
     if (c.p >= 256) {
         EXPECT_EQ(r, 1);
-        ModelCopy(want, c.x, c.y, newM, c.x, c.y, c.w, c.h);
+        ModelCopy(want, c.x, c.y, Model(c.pw, c.ph, ID_NEW), c.x, c.y, c.w, c.h);
     } else if (c.p > 0) {
         EXPECT_EQ(r, 0);
-        int g = (c.w + c.h) - (((c.w + c.h) * c.p) >> 8);
-        int a = 2 * (256 - c.p);
-        int64_t fx = Cos(a - 128), fy = Cos(a);
-        for (int by = 0; by < c.h; by += 2) {
-            for (int bx = 0; bx < c.w; bx += 4) {
-                int dx = bx - c.w / 2, dy = by - c.h / 2;
-                int d = Dist(dx, dy);
-                int ux = dx, uy = dy;
-                if (d) {
-                    ux = static_cast<int>((fx * (dx * 256)) >> 16) / d;
-                    uy = static_cast<int>((fy * (dy * 256)) >> 16) / d;
-                }
-                ModelCopy(want, bx + ((g * ux) >> 8) + c.x, by + ((g * uy) >> 8) + c.y, newM, bx, by,
-                          std::min(4, c.w - bx), std::min(2, c.h - by));
-            }
-        }
+        want = ExpectSpiral(c);
     }
     EXPECT_TRUE(SameAs(*dst, want));
 }
@@ -241,7 +288,27 @@ INSTANTIATE_TEST_SUITE_P(Progress, SpiralTest,
                          ::testing::Values(SpiralCase{0, 0, 0, 48, 36}, SpiralCase{1, 0, 0, 48, 36},
                                            SpiralCase{64, 0, 0, 48, 36}, SpiralCase{128, 0, 0, 48, 36},
                                            SpiralCase{190, 0, 0, 48, 36}, SpiralCase{255, 0, 0, 48, 36},
-                                           SpiralCase{256, 0, 0, 48, 36}, SpiralCase{100, 2, 1, 41, 33}));
+                                           SpiralCase{256, 0, 0, 48, 36}, SpiralCase{100, 2, 1, 41, 33},
+                                           SpiralCase{1, 0, 0, 800, 600, 800, 600},
+                                           SpiralCase{2, 0, 0, 800, 600, 800, 600},
+                                           SpiralCase{128, 0, 0, 800, 600, 800, 600},
+                                           SpiralCase{200, 0, 0, 800, 600, 800, 600},
+                                           SpiralCase{254, 0, 0, 800, 600, 800, 600},
+                                           SpiralCase{255, 0, 0, 800, 600, 800, 600},
+                                           SpiralCase{90, 7, -5, 800, 600, 800, 600}));
+
+TEST(Spiral, ScreenSizedStepsTakeTheirProductsIn64Bits)
+{
+    // 65536 * (dx * 256) outgrows 32 bits once |dx| >= 128: a 32-bit product
+    // would throw most blocks off their swing.
+    const SpiralCase c{64, 0, 0, 800, 600, 800, 600};
+    const Model wide = ExpectSpiral(c);
+    ASSERT_NE(wide.px, ExpectSpiral(c, true).px);
+    auto newPic = MakePicture(800, 600, ID_NEW);
+    auto dst = MakePicture(800, 600, ID_DST);
+    DrawSpiralIn(dst.get(), newPic.get(), nullptr, 0, 0, 0, 0, 800, 600, 64, 0);
+    EXPECT_TRUE(SameAs(*dst, wide));
+}
 
 TEST(Spiral, HalfwayMovesBlocksOnlyVertically)
 {
@@ -314,7 +381,7 @@ TEST_P(RippleTest, DisplacesAndShadesTheNewPicture)
     EXPECT_TRUE(SameAs(*dst, want));
 }
 
-INSTANTIATE_TEST_SUITE_P(Progress, RippleTest, ::testing::Values(-1, 0, 1, 33, 128, 255, 256));
+INSTANTIATE_TEST_SUITE_P(Progress, RippleTest, ::testing::Values(-1, 0, 1, 2, 33, 128, 200, 254, 255, 256));
 
 TEST(Ripple, CentreAndFarPixelsOnlyCrossFade)
 {
