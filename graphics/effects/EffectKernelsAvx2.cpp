@@ -65,6 +65,13 @@ void CrossFadeAreaAvx2(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, 
 void CrossFadeOffsetAreaAvx2(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, int w, int h, int p) {
     effect_simd::CrossFadeOffset<V256>(dst, newPic, oldPic, w, h, p);
 }
+void RampBlendAreaAvx2(EffectPlane dst, EffectPlane newPic, int w, int h, const int32_t* weights) {
+    effect_simd::RampBlend<V256>(dst, newPic, w, h, weights);
+}
+void ColumnSpanCopyAreaAvx2(EffectPlane dst, EffectPlane newPic, int w, int h, int firstRow, const int32_t* top,
+                            const int32_t* bottom) {
+    effect_simd::ColumnSpanCopy<V256>(dst, newPic, w, h, firstRow, top, bottom);
+}
 void InterlaceFadeAreaAvx2(EffectPlane dst, EffectPlane newPic, int w, int h, int p) {
     effect_simd::InterlaceFade<V256>(dst, newPic, w, h, p);
 }
@@ -102,6 +109,13 @@ void CrossFadeAreaAvx2(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, 
 }
 void CrossFadeOffsetAreaAvx2(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, int w, int h, int p) {
     CrossFadeOffsetAreaSse2(dst, newPic, oldPic, w, h, p);
+}
+void RampBlendAreaAvx2(EffectPlane dst, EffectPlane newPic, int w, int h, const int32_t* weights) {
+    RampBlendAreaSse2(dst, newPic, w, h, weights);
+}
+void ColumnSpanCopyAreaAvx2(EffectPlane dst, EffectPlane newPic, int w, int h, int firstRow, const int32_t* top,
+                            const int32_t* bottom) {
+    ColumnSpanCopyAreaSse2(dst, newPic, w, h, firstRow, top, bottom);
 }
 void InterlaceFadeAreaAvx2(EffectPlane dst, EffectPlane newPic, int w, int h, int p) {
     InterlaceFadeAreaSse2(dst, newPic, w, h, p);
