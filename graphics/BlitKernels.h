@@ -43,6 +43,15 @@ struct BlitKernelSet {
     const BlitKernelSet* model;
 };
 
+// AVX2 forms of three vector kernels, for processors that report AVX2
+// (BlitKernelsUseAvx2): each draws the row's first pixels in whole groups
+// of eight and returns how many it drew; the vector kernels hand them the
+// rows first and draw the rest themselves.
+bool BlitKernelsUseAvx2();
+int RowAlphaAvx2(uint32_t* dst, const uint32_t* src, int n);
+int RowBlendAvx2(uint32_t* dst, const uint32_t* src, int n, const BlitParams& params);
+int RowAlphaBlendAvx2(uint32_t* dst, const uint32_t* src, int n, const BlitParams& params);
+
 extern const BlitKernelSet g_blitKernelsC;
 extern const BlitKernelSet g_blitKernelsMmxModel;
 extern const BlitKernelSet g_blitKernelsMmx;
