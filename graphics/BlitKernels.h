@@ -51,6 +51,12 @@ bool BlitKernelsUseAvx2();
 int RowAlphaAvx2(uint32_t* dst, const uint32_t* src, int n);
 int RowBlendAvx2(uint32_t* dst, const uint32_t* src, int n, const BlitParams& params);
 int RowAlphaBlendAvx2(uint32_t* dst, const uint32_t* src, int n, const BlitParams& params);
+// The warps' gather in groups of eight: out[k] = base[(v >> 20) * pitch +
+// (u >> 20)] with u, v stepping by du, dv (32-bit, wrapping) after each
+// pixel, every index below `end`; returns how many it gathered (0 without
+// AVX2).
+int GatherWarpAvx2(uint32_t* out, const uint32_t* base, int pitch, int end, uint32_t u, uint32_t v, uint32_t du,
+                   uint32_t dv, int n);
 
 extern const BlitKernelSet g_blitKernelsC;
 extern const BlitKernelSet g_blitKernelsMmxModel;

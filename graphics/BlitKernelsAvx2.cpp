@@ -165,6 +165,50 @@ int RowAlphaBlendAvx2(uint32_t* dst, const uint32_t* src, int n, const BlitParam
     return i;
 }
 
+// Where eight pixels take their sources from one row within eight columns
+// of the first (a zoom, a shear or a mild turn), one load and a permutation
+// replace the gather; `end` is the number of pixels readable from base.
+constexpr int PREFETCH_ROWS = 8;
+
+int GatherWarpAvx2(uint32_t* out, const uint32_t* base, int pitch, int end, uint32_t u, uint32_t v, uint32_t du,
+                   uint32_t dv, int n)
+{
+    if (!BlitKernelsUseAvx2()) {
+        return 0;
+    }
+    const Reg steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    Reg us = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(static_cast<int>(du))));
+    Reg vs = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(v)), _mm256_mullo_epi32(steps, _mm256_set1_epi32(static_cast<int>(dv))));
+    const Reg du8 = _mm256_set1_epi32(static_cast<int>(du * 8u));
+    const Reg dv8 = _mm256_set1_epi32(static_cast<int>(dv * 8u));
+    const Reg pitches = _mm256_set1_epi32(pitch);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const Reg rows = _mm256_srli_epi32(vs, 20);
+        const Reg cols = _mm256_srli_epi32(us, 20);
+        const int row0 = _mm256_cvtsi256_si32(rows);
+        const int col0 = _mm256_cvtsi256_si32(cols);
+        const Reg rel = _mm256_sub_epi32(cols, _mm256_set1_epi32(col0));
+        const int oneRow = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(rows, _mm256_set1_epi32(row0))));
+        const int near = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(_mm256_set1_epi32(8), rel)));
+        const int ahead = _mm256_movemask_ps(_mm256_castsi256_ps(rel));  // sign bits: columns left of the first
+        const int first = row0 * pitch + col0;
+        // Warps read the source along slanted lines that the next rows of
+        // the destination read again a few rows further down: fetching
+        // those early hides the memory latency.
+        _mm_prefetch(reinterpret_cast<const char*>(base + first + PREFETCH_ROWS * pitch), _MM_HINT_T0);
+        if (oneRow == ALL && near == ALL && ahead == 0 && first <= end - 8) {
+            Store(out + i, _mm256_permutevar8x32_epi32(Load(base + first), rel));
+        } else {
+            const Reg index = _mm256_add_epi32(_mm256_mullo_epi32(rows, pitches), cols);
+            Store(out + i, _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), index, 4));
+        }
+        us = _mm256_add_epi32(us, du8);
+        vs = _mm256_add_epi32(vs, dv8);
+    }
+    return i;
+}
+
 #if defined(__clang__)
 #pragma clang attribute pop
 #else
@@ -177,5 +221,6 @@ bool BlitKernelsUseAvx2() { return false; }
 int RowAlphaAvx2(uint32_t*, const uint32_t*, int) { return 0; }
 int RowBlendAvx2(uint32_t*, const uint32_t*, int, const BlitParams&) { return 0; }
 int RowAlphaBlendAvx2(uint32_t*, const uint32_t*, int, const BlitParams&) { return 0; }
+int GatherWarpAvx2(uint32_t*, const uint32_t*, int, int, uint32_t, uint32_t, uint32_t, uint32_t, int) { return 0; }
 
 #endif
