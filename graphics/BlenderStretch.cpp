@@ -358,14 +358,14 @@ int LerpRowsVector(const uint32_t* cur, const uint32_t* nxt, int n, int o, int w
 // The horizontal step of the smooth stretch for n columns: floor((W cur +
 // U next) / size) with each column's weights packed as W | U << 16 (a copy
 // column as size | 0).
-int InterpolateRowVector(const uint32_t* srow, const int32_t* pos, const int32_t* next, const uint32_t* packed,
-                         int n, int size, uint32_t* out)
+int InterpolateRowVector(const uint32_t* srow, int width, const int32_t* pos, const int32_t* next,
+                         const uint32_t* packed, int n, int size, uint32_t* out)
 {
     const __m128 inverse = _mm_set1_ps(1.0f / static_cast<float>(size));
     const __m128i sizeLanes = _mm_set1_epi32(size);
     const __m128i sizeMinusOne = _mm_set1_epi32(size - 1);
     const __m128i zero = _mm_setzero_si128();
-    int i = InterpolateRowAvx2(srow, pos, next, packed, n, size, out);
+    int i = InterpolateRowAvx2(srow, width, pos, next, packed, n, size, out);
     for (; i + 4 <= n; i += 4) {
         const __m128i c = _mm_set_epi32(static_cast<int>(srow[pos[i + 3]]), static_cast<int>(srow[pos[i + 2]]),
                                         static_cast<int>(srow[pos[i + 1]]), static_cast<int>(srow[pos[i]]));
@@ -411,7 +411,7 @@ int MixRowVector(uint32_t* d, const uint32_t* v, int n, uint32_t level)
 #else
 int MixRowVector(uint32_t*, const uint32_t*, int, uint32_t) { return 0; }
 int LerpRowsVector(const uint32_t*, const uint32_t*, int, int, int, int, uint32_t*) { return 0; }
-int InterpolateRowVector(const uint32_t*, const int32_t*, const int32_t*, const uint32_t*, int, int, uint32_t*)
+int InterpolateRowVector(const uint32_t*, int, const int32_t*, const int32_t*, const uint32_t*, int, int, uint32_t*)
 {
     return 0;
 }
@@ -419,13 +419,14 @@ int InterpolateRowVector(const uint32_t*, const int32_t*, const int32_t*, const 
 
 // One source row interpolated across: H for each drawn column, as
 // 0x00RRGGBB.
-void InterpolateRow(const uint32_t* srow, const StretchAxis& cols, const std::vector<const int16_t*>& tables,
+void InterpolateRow(const uint32_t* srow, int width, const StretchAxis& cols, const std::vector<const int16_t*>& tables,
                     const std::vector<uint32_t>& packed, bool anyDivided, int size, const Reciprocal& div,
                     uint32_t* out)
 {
     // The vector step divides exactly by itself; the plain one takes the
     // tables where it has them.
-    const int done = InterpolateRowVector(srow, cols.pos.data(), cols.next.data(), packed.data(), cols.count, size, out);
+    const int done =
+        InterpolateRowVector(srow, width, cols.pos.data(), cols.next.data(), packed.data(), cols.count, size, out);
     if (!anyDivided) {
         for (int i = done; i < cols.count; ++i) {
             out[i] = LerpPixel(srow[cols.pos[i]], srow[cols.next[i]], tables[i]);
@@ -471,7 +472,7 @@ void SmoothStretch(CDib* dst, const CDib* src, const StretchJob& job, int dw, in
         std::swap(cachedRow[0], cachedRow[1]);
     };
     auto fill = [&](int slot, int sy) {
-        InterpolateRow(reinterpret_cast<const uint32_t*>(src->GetPixelAddress(0, sy)), job.cols, colTables,
+        InterpolateRow(reinterpret_cast<const uint32_t*>(src->GetPixelAddress(0, sy)), src->GetWidth(), job.cols, colTables,
                        packedWeights, anyDivided, dw, divX, cache[slot].data());
         cachedRow[slot] = sy;
     };

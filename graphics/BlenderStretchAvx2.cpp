@@ -81,8 +81,8 @@ inline Reg Quotients(Reg c, Reg x, Reg w0, Reg w1, Reg w2, Reg w3, const Divisor
 
 }  // namespace
 
-int InterpolateRowAvx2(const uint32_t* srow, const int32_t* pos, const int32_t* next, const uint32_t* packed, int n,
-                       int size, uint32_t* out)
+int InterpolateRowAvx2(const uint32_t* srow, int width, const int32_t* pos, const int32_t* next,
+                       const uint32_t* packed, int n, int size, uint32_t* out)
 {
     if (!BlenderStretchUsesAvx2()) {
         return 0;
@@ -94,15 +94,32 @@ int InterpolateRowAvx2(const uint32_t* srow, const int32_t* pos, const int32_t* 
     const Reg spread1 = _mm256_setr_epi32(1, 1, 1, 1, 5, 5, 5, 5);
     const Reg spread2 = _mm256_setr_epi32(2, 2, 2, 2, 6, 6, 6, 6);
     const Reg spread3 = _mm256_setr_epi32(3, 3, 3, 3, 7, 7, 7, 7);
+    const Reg eight = _mm256_set1_epi32(8);
+    const Reg one = _mm256_set1_epi32(1);
     int i = 0;
     for (; i + 8 <= n; i += 8) {
-        const Reg c = _mm256_i32gather_epi32(row, _mm256_loadu_si256(reinterpret_cast<const Reg*>(pos + i)), 4);
-        const Reg x = _mm256_i32gather_epi32(row, _mm256_loadu_si256(reinterpret_cast<const Reg*>(next + i)), 4);
+        const Reg p = _mm256_loadu_si256(reinterpret_cast<const Reg*>(pos + i));
+        const Reg q = _mm256_loadu_si256(reinterpret_cast<const Reg*>(next + i));
+        // Enlargements take eight pixels from within nine source pixels:
+        // one load and a permutation each for the current and the next
+        // pixels, where the nine lie inside the row.
+        const int first = pos[i];
+        const Reg rel = _mm256_sub_epi32(p, _mm256_set1_epi32(first));
+        const int near = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(eight, rel)));
+        const int following = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(q, _mm256_add_epi32(p, one))));
+        Reg c, x;
+        if (near == 0xFF && following == 0xFF && first + 9 <= width) {
+            c = _mm256_permutevar8x32_epi32(Load(srow + first), rel);
+            x = _mm256_permutevar8x32_epi32(Load(srow + first + 1), rel);
+        } else {
+            c = _mm256_i32gather_epi32(row, p, 4);
+            x = _mm256_i32gather_epi32(row, q, 4);
+        }
         const Reg w = Load(packed + i);
-        const Reg q = Quotients(c, x, _mm256_permutevar8x32_epi32(w, spread0), _mm256_permutevar8x32_epi32(w, spread1),
+        const Reg h = Quotients(c, x, _mm256_permutevar8x32_epi32(w, spread0), _mm256_permutevar8x32_epi32(w, spread1),
                                 _mm256_permutevar8x32_epi32(w, spread2), _mm256_permutevar8x32_epi32(w, spread3), d);
         // The alpha bytes of the source do not take part.
-        Store(out + i, _mm256_and_si256(q, _mm256_set1_epi32(0x00FFFFFF)));
+        Store(out + i, _mm256_and_si256(h, _mm256_set1_epi32(0x00FFFFFF)));
     }
     return i;
 }
@@ -166,7 +183,10 @@ int KeepAlphaRowAvx2(uint32_t* dst, const uint32_t* v, int n)
 #else  // not x86: no AVX2 forms
 
 bool BlenderStretchUsesAvx2() { return false; }
-int InterpolateRowAvx2(const uint32_t*, const int32_t*, const int32_t*, const uint32_t*, int, int, uint32_t*) { return 0; }
+int InterpolateRowAvx2(const uint32_t*, int, const int32_t*, const int32_t*, const uint32_t*, int, int, uint32_t*)
+{
+    return 0;
+}
 int LerpRowsAvx2(const uint32_t*, const uint32_t*, int, int, int, int, uint32_t*) { return 0; }
 int MixRowAvx2(uint32_t*, const uint32_t*, int, uint32_t) { return 0; }
 int KeepAlphaRowAvx2(uint32_t*, const uint32_t*, int) { return 0; }
