@@ -9,18 +9,9 @@
 
 #include <immintrin.h>
 
-bool BlenderStretchUsesAvx2()
-{
-    static const bool supported = __builtin_cpu_supports("avx2");
-    return supported;
-}
+#include "graphics/CpuFeatures.h"
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+VN_BEGIN_AVX2
 
 namespace {
 
@@ -84,7 +75,7 @@ inline Reg Quotients(Reg c, Reg x, Reg w0, Reg w1, Reg w2, Reg w3, const Divisor
 int InterpolateRowAvx2(const uint32_t* srow, int width, const int32_t* pos, const int32_t* next,
                        const uint32_t* packed, int n, int size, uint32_t* out)
 {
-    if (!BlenderStretchUsesAvx2()) {
+    if (!CpuHasAvx2()) {
         return 0;
     }
     const Divisor d = MakeDivisor(size);
@@ -126,7 +117,7 @@ int InterpolateRowAvx2(const uint32_t* srow, int width, const int32_t* pos, cons
 
 int LerpRowsAvx2(const uint32_t* cur, const uint32_t* nxt, int n, int o, int w, int size, uint32_t* out)
 {
-    if (!BlenderStretchUsesAvx2()) {
+    if (!CpuHasAvx2()) {
         return 0;
     }
     const Divisor d = MakeDivisor(size);
@@ -140,7 +131,7 @@ int LerpRowsAvx2(const uint32_t* cur, const uint32_t* nxt, int n, int o, int w, 
 
 int MixRowAvx2(uint32_t* dst, const uint32_t* v, int n, uint32_t level)
 {
-    if (!BlenderStretchUsesAvx2()) {
+    if (!CpuHasAvx2()) {
         return 0;
     }
     const Reg keep = _mm256_set1_epi16(static_cast<short>(255 - level));
@@ -163,7 +154,7 @@ int MixRowAvx2(uint32_t* dst, const uint32_t* v, int n, uint32_t level)
 
 int KeepAlphaRowAvx2(uint32_t* dst, const uint32_t* v, int n)
 {
-    if (!BlenderStretchUsesAvx2()) {
+    if (!CpuHasAvx2()) {
         return 0;
     }
     const Reg alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
@@ -174,15 +165,10 @@ int KeepAlphaRowAvx2(uint32_t* dst, const uint32_t* v, int n)
     return i;
 }
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+VN_END_AVX2
 
 #else  // not x86: no AVX2 forms
 
-bool BlenderStretchUsesAvx2() { return false; }
 int InterpolateRowAvx2(const uint32_t*, int, const int32_t*, const int32_t*, const uint32_t*, int, int, uint32_t*)
 {
     return 0;

@@ -43,11 +43,10 @@ struct BlitKernelSet {
     const BlitKernelSet* model;
 };
 
-// AVX2 forms of three vector kernels, for processors that report AVX2
-// (BlitKernelsUseAvx2): each draws the row's first pixels in whole groups
-// of eight and returns how many it drew; the vector kernels hand them the
-// rows first and draw the rest themselves.
-bool BlitKernelsUseAvx2();
+// AVX2 forms of three vector kernels: where the processor reports AVX2
+// (CpuHasAvx2) each draws the row's first pixels in whole groups of eight
+// and returns how many it drew, elsewhere 0; the vector kernels hand them
+// the rows first and draw the rest themselves.
 int RowAlphaAvx2(uint32_t* dst, const uint32_t* src, int n);
 int RowBlendAvx2(uint32_t* dst, const uint32_t* src, int n, const BlitParams& params);
 int RowAlphaBlendAvx2(uint32_t* dst, const uint32_t* src, int n, const BlitParams& params);

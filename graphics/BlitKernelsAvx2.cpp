@@ -10,18 +10,9 @@
 
 #include <immintrin.h>
 
-bool BlitKernelsUseAvx2()
-{
-    static const bool supported = __builtin_cpu_supports("avx2");
-    return supported;
-}
+#include "graphics/CpuFeatures.h"
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+VN_BEGIN_AVX2
 
 namespace {
 
@@ -118,6 +109,9 @@ inline Reg AlphaBlend8(Reg s, Reg d, const Factors& f, const AlphaClass& c)
 
 int RowAlphaAvx2(uint32_t* dst, const uint32_t* src, int n)
 {
+    if (!CpuHasAvx2()) {
+        return 0;
+    }
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         const Reg s = Load(src + i);
@@ -140,6 +134,9 @@ int RowAlphaAvx2(uint32_t* dst, const uint32_t* src, int n)
 
 int RowBlendAvx2(uint32_t* dst, const uint32_t* src, int n, const BlitParams& p)
 {
+    if (!CpuHasAvx2()) {
+        return 0;
+    }
     const Factors f = MakeFactors(p);
     int i = 0;
     for (; i + 8 <= n; i += 8) {
@@ -150,6 +147,9 @@ int RowBlendAvx2(uint32_t* dst, const uint32_t* src, int n, const BlitParams& p)
 
 int RowAlphaBlendAvx2(uint32_t* dst, const uint32_t* src, int n, const BlitParams& p)
 {
+    if (!CpuHasAvx2()) {
+        return 0;
+    }
     const Factors f = MakeFactors(p);
     int i = 0;
     for (; i + 8 <= n; i += 8) {
@@ -173,7 +173,7 @@ constexpr int PREFETCH_ROWS = 8;
 int GatherWarpAvx2(uint32_t* out, const uint32_t* base, int pitch, int end, uint32_t u, uint32_t v, uint32_t du,
                    uint32_t dv, int n)
 {
-    if (!BlitKernelsUseAvx2()) {
+    if (!CpuHasAvx2()) {
         return 0;
     }
     const Reg steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -209,15 +209,10 @@ int GatherWarpAvx2(uint32_t* out, const uint32_t* base, int pitch, int end, uint
     return i;
 }
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+VN_END_AVX2
 
 #else  // not x86: no AVX2 forms
 
-bool BlitKernelsUseAvx2() { return false; }
 int RowAlphaAvx2(uint32_t*, const uint32_t*, int) { return 0; }
 int RowBlendAvx2(uint32_t*, const uint32_t*, int, const BlitParams&) { return 0; }
 int RowAlphaBlendAvx2(uint32_t*, const uint32_t*, int, const BlitParams&) { return 0; }

@@ -168,7 +168,7 @@ void RowCopy(uint32_t* dst, const uint32_t* src, int n, const BlitParams&)
 
 void RowAlpha(uint32_t* dst, const uint32_t* src, int n, const BlitParams& p)
 {
-    int i = BlitKernelsUseAvx2() ? RowAlphaAvx2(dst, src, n) : 0;
+    int i = RowAlphaAvx2(dst, src, n);
     for (; i + 4 <= n; i += 4) {
         const __m128i s = Load(src + i);
         const AlphaClass c = Classify(s);
@@ -183,7 +183,7 @@ void RowAlpha(uint32_t* dst, const uint32_t* src, int n, const BlitParams& p)
 void RowBlend(uint32_t* dst, const uint32_t* src, int n, const BlitParams& p)
 {
     const Factors f = MakeFactors(p);
-    int i = BlitKernelsUseAvx2() ? RowBlendAvx2(dst, src, n, p) : 0;
+    int i = RowBlendAvx2(dst, src, n, p);
     // Two groups per step: both are loaded before either is stored.
     for (; i + 8 <= n; i += 8) {
         const __m128i s0 = Load(src + i);
@@ -202,7 +202,7 @@ void RowBlend(uint32_t* dst, const uint32_t* src, int n, const BlitParams& p)
 void RowAlphaBlend(uint32_t* dst, const uint32_t* src, int n, const BlitParams& p)
 {
     const Factors f = MakeFactors(p);
-    int i = BlitKernelsUseAvx2() ? RowAlphaBlendAvx2(dst, src, n, p) : 0;
+    int i = RowAlphaBlendAvx2(dst, src, n, p);
     for (; i + 4 <= n; i += 4) {
         const __m128i s = Load(src + i);
         const AlphaClass c = Classify(s);

@@ -10,17 +10,11 @@
 
 #include <cstdint>
 
-bool EffectKernelsUseAvx2() {
-    static const bool supported = __builtin_cpu_supports("avx2");
-    return supported;
-}
+#include "graphics/CpuFeatures.h"
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+bool EffectKernelsUseAvx2() { return CpuHasAvx2(); }
+
+VN_BEGIN_AVX2
 
 #include "graphics/effects/EffectKernelsSimd.h"
 
@@ -94,11 +88,7 @@ void MaskFadeAreaAvx2(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, E
     effect_simd::MaskFade<V256>(dst, newPic, oldPic, mask, w, h, p);
 }
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+VN_END_AVX2
 
 #else  // not x86: the SSE2 names carry the plain kernels already
 
