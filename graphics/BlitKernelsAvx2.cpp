@@ -165,9 +165,10 @@ int RowAlphaBlendAvx2(uint32_t* dst, const uint32_t* src, int n, const BlitParam
     return i;
 }
 
-// Where eight pixels take their sources from one row within eight columns
-// of the first (a zoom, a shear or a mild turn), one load and a permutation
-// replace the gather; `end` is the number of pixels readable from base.
+// Where eight pixels take their sources from one row within sixteen
+// columns of the first (a zoom, a shear or a mild turn), two loads and
+// permutations replace the gather; `end` is the number of pixels readable
+// from base.
 constexpr int PREFETCH_ROWS = 8;
 
 int GatherWarpAvx2(uint32_t* out, const uint32_t* base, int pitch, int end, uint32_t u, uint32_t v, uint32_t du,
@@ -190,15 +191,18 @@ int GatherWarpAvx2(uint32_t* out, const uint32_t* base, int pitch, int end, uint
         const int col0 = _mm256_cvtsi256_si32(cols);
         const Reg rel = _mm256_sub_epi32(cols, _mm256_set1_epi32(col0));
         const int oneRow = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(rows, _mm256_set1_epi32(row0))));
-        const int near = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(_mm256_set1_epi32(8), rel)));
+        const int near = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(_mm256_set1_epi32(16), rel)));
         const int ahead = _mm256_movemask_ps(_mm256_castsi256_ps(rel));  // sign bits: columns left of the first
         const int first = row0 * pitch + col0;
         // Warps read the source along slanted lines that the next rows of
         // the destination read again a few rows further down: fetching
         // those early hides the memory latency.
         _mm_prefetch(reinterpret_cast<const char*>(base + first + PREFETCH_ROWS * pitch), _MM_HINT_T0);
-        if (oneRow == ALL && near == ALL && ahead == 0 && first <= end - 8) {
-            Store(out + i, _mm256_permutevar8x32_epi32(Load(base + first), rel));
+        if (oneRow == ALL && near == ALL && ahead == 0 && first <= end - 16) {
+            // Columns 0 to 7 from the first eight pixels, 8 to 15 from the next eight.
+            const Reg low = _mm256_permutevar8x32_epi32(Load(base + first), rel);
+            const Reg high = _mm256_permutevar8x32_epi32(Load(base + first + 8), rel);
+            Store(out + i, Select(_mm256_cmpgt_epi32(rel, _mm256_set1_epi32(7)), high, low));
         } else {
             const Reg index = _mm256_add_epi32(_mm256_mullo_epi32(rows, pitches), cols);
             Store(out + i, _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), index, 4));
