@@ -266,10 +266,20 @@ TEST(BlitSimd, CopiesWithinOnePictureMatchTheModel)
 // splits differently.
 TEST(BlitSimd, ForwardOverlapRepeatsTheFirstPixel)
 {
+    constexpr int WIDTH = 1600;
+    std::vector<std::pair<int, int>> cases;  // (n, shift)
     for (int n = 1; n <= 17; ++n) {
         for (int shift = 1; shift <= 5; ++shift) {
-            auto pic = MakeDib(Variant::Vector, 40, 1);
-            for (int x = 0; x < 40; ++x) {
+            cases.push_back({n, shift});
+        }
+    }
+    for (int shift : {1, 3, 7, 155, 400, 799}) {
+        cases.push_back({800, shift});  // whole screen rows, as the waves copy them
+    }
+    for (const auto& [n, shift] : cases) {
+        {
+            auto pic = MakeDib(Variant::Vector, WIDTH, 1);
+            for (int x = 0; x < WIDTH; ++x) {
                 pic->SetPixel(x, 0, static_cast<uint32_t>(x + 1));
             }
             CDib::CopyRect(pic.get(), shift, 0, pic.get(), 0, 0, n, 1);
