@@ -24,3 +24,19 @@ struct BlenderKernelSet {
 
 extern const BlenderKernelSet g_blenderKernelsModel;
 extern const BlenderKernelSet g_blenderKernels;
+
+// AVX2 forms of the smooth stretch's vector steps, for processors that
+// report AVX2 (CpuHasAvx2): each does the first pixels of a row
+// in whole groups of eight and returns how many it did (0 without AVX2).
+//   InterpolateRowAvx2: out = floor((W*srow[pos] + U*srow[next]) / size)
+//     per colour byte, weights packed as W | U << 16, alpha 0, from a
+//     source row of `width` pixels;
+//   LerpRowsAvx2: out = floor((o*cur + w*nxt) / size) per byte (alpha
+//     bytes of both rows 0);
+//   MixRowAvx2: D_c := (D_c*(255 - level) + level*V_c) >> 8, alpha 0;
+//   KeepAlphaRowAvx2: D := the alpha byte of D with the colour bytes of V.
+int InterpolateRowAvx2(const uint32_t* srow, int width, const int32_t* pos, const int32_t* next,
+                       const uint32_t* packed, int n, int size, uint32_t* out);
+int LerpRowsAvx2(const uint32_t* cur, const uint32_t* nxt, int n, int o, int w, int size, uint32_t* out);
+int MixRowAvx2(uint32_t* dst, const uint32_t* v, int n, uint32_t level);
+int KeepAlphaRowAvx2(uint32_t* dst, const uint32_t* v, int n);

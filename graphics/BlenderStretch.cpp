@@ -337,7 +337,7 @@ int LerpRowsVector(const uint32_t* cur, const uint32_t* nxt, int n, int o, int w
     const __m128i sizeLanes = _mm_set1_epi32(size);
     const __m128i sizeMinusOne = _mm_set1_epi32(size - 1);
     const __m128i zero = _mm_setzero_si128();
-    int i = 0;
+    int i = LerpRowsAvx2(cur, nxt, n, o, w, size, out);
     for (; i + 4 <= n; i += 4) {
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cur + i));
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(nxt + i));
@@ -358,14 +358,14 @@ int LerpRowsVector(const uint32_t* cur, const uint32_t* nxt, int n, int o, int w
 // The horizontal step of the smooth stretch for n columns: floor((W cur +
 // U next) / size) with each column's weights packed as W | U << 16 (a copy
 // column as size | 0).
-int InterpolateRowVector(const uint32_t* srow, const int32_t* pos, const int32_t* next, const uint32_t* packed,
-                         int n, int size, uint32_t* out)
+int InterpolateRowVector(const uint32_t* srow, int width, const int32_t* pos, const int32_t* next,
+                         const uint32_t* packed, int n, int size, uint32_t* out)
 {
     const __m128 inverse = _mm_set1_ps(1.0f / static_cast<float>(size));
     const __m128i sizeLanes = _mm_set1_epi32(size);
     const __m128i sizeMinusOne = _mm_set1_epi32(size - 1);
     const __m128i zero = _mm_setzero_si128();
-    int i = 0;
+    int i = InterpolateRowAvx2(srow, width, pos, next, packed, n, size, out);
     for (; i + 4 <= n; i += 4) {
         const __m128i c = _mm_set_epi32(static_cast<int>(srow[pos[i + 3]]), static_cast<int>(srow[pos[i + 2]]),
                                         static_cast<int>(srow[pos[i + 1]]), static_cast<int>(srow[pos[i]]));
@@ -393,7 +393,7 @@ int MixRowVector(uint32_t* d, const uint32_t* v, int n, uint32_t level)
     const __m128i keep = _mm_set1_epi16(static_cast<short>(255 - level));
     const __m128i take = _mm_set1_epi16(static_cast<short>(level));
     const __m128i zero = _mm_setzero_si128();
-    int i = 0;
+    int i = MixRowAvx2(d, v, n, level);
     for (; i + 4 <= n; i += 4) {
         const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
         const __m128i vv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i));
@@ -411,7 +411,7 @@ int MixRowVector(uint32_t* d, const uint32_t* v, int n, uint32_t level)
 #else
 int MixRowVector(uint32_t*, const uint32_t*, int, uint32_t) { return 0; }
 int LerpRowsVector(const uint32_t*, const uint32_t*, int, int, int, int, uint32_t*) { return 0; }
-int InterpolateRowVector(const uint32_t*, const int32_t*, const int32_t*, const uint32_t*, int, int, uint32_t*)
+int InterpolateRowVector(const uint32_t*, int, const int32_t*, const int32_t*, const uint32_t*, int, int, uint32_t*)
 {
     return 0;
 }
@@ -419,19 +419,21 @@ int InterpolateRowVector(const uint32_t*, const int32_t*, const int32_t*, const 
 
 // One source row interpolated across: H for each drawn column, as
 // 0x00RRGGBB.
-void InterpolateRow(const uint32_t* srow, const StretchAxis& cols, const std::vector<const int16_t*>& tables,
+void InterpolateRow(const uint32_t* srow, int width, const StretchAxis& cols, const std::vector<const int16_t*>& tables,
                     const std::vector<uint32_t>& packed, bool anyDivided, int size, const Reciprocal& div,
                     uint32_t* out)
 {
+    // The vector step divides exactly by itself; the plain one takes the
+    // tables where it has them.
+    const int done =
+        InterpolateRowVector(srow, width, cols.pos.data(), cols.next.data(), packed.data(), cols.count, size, out);
     if (!anyDivided) {
-        const int done =
-            InterpolateRowVector(srow, cols.pos.data(), cols.next.data(), packed.data(), cols.count, size, out);
         for (int i = done; i < cols.count; ++i) {
             out[i] = LerpPixel(srow[cols.pos[i]], srow[cols.next[i]], tables[i]);
         }
         return;
     }
-    for (int i = 0; i < cols.count; ++i) {
+    for (int i = done; i < cols.count; ++i) {
         const uint32_t cur = srow[cols.pos[i]];
         const uint32_t nxt = srow[cols.next[i]];
         out[i] = tables[i] != nullptr ? LerpPixel(cur, nxt, tables[i])
@@ -470,7 +472,7 @@ void SmoothStretch(CDib* dst, const CDib* src, const StretchJob& job, int dw, in
         std::swap(cachedRow[0], cachedRow[1]);
     };
     auto fill = [&](int slot, int sy) {
-        InterpolateRow(reinterpret_cast<const uint32_t*>(src->GetPixelAddress(0, sy)), job.cols, colTables,
+        InterpolateRow(reinterpret_cast<const uint32_t*>(src->GetPixelAddress(0, sy)), src->GetWidth(), job.cols, colTables,
                        packedWeights, anyDivided, dw, divX, cache[slot].data());
         cachedRow[slot] = sy;
     };
@@ -497,18 +499,13 @@ void SmoothStretch(CDib* dst, const CDib* src, const StretchJob& job, int dw, in
             fill(1, nextRow);
         }
         const uint32_t* nxt = cache[1].data();
-        const int16_t* table = tablesY.Get(nWeight);
-        if (table != nullptr) {
-            const int done = LerpRowsVector(cur, nxt, n, static_cast<int>(job.rows.curWeight[j]),
-                                            static_cast<int>(nWeight), dh, value.data());
-            for (int i = done; i < n; ++i) {
-                value[i] = LerpPixel(cur[i], nxt[i], table);
-            }
-        } else {
-            const int64_t oWeight = job.rows.curWeight[j];
-            for (int i = 0; i < n; ++i) {
-                value[i] = DividePixel(cur[i], nxt[i], nWeight, oWeight, divY);
-            }
+        const int64_t oWeight = job.rows.curWeight[j];
+        const int done = LerpRowsVector(cur, nxt, n, static_cast<int>(oWeight), static_cast<int>(nWeight), dh,
+                                        value.data());
+        const int16_t* table = done < n ? tablesY.Get(nWeight) : nullptr;
+        for (int i = done; i < n; ++i) {
+            value[i] = table != nullptr ? LerpPixel(cur[i], nxt[i], table)
+                                        : DividePixel(cur[i], nxt[i], nWeight, oWeight, divY);
         }
         put(out, value.data(), n);
     }
@@ -594,7 +591,7 @@ bool CBlender::StretchSmoothRect(CDib* dst, int dx, int dy, int dw, int dh, cons
         return true;
     }
     SmoothStretch(dst, src, job, Coord16(dw), Coord16(dh), [](uint32_t* d, const uint32_t* v, int n) {
-        for (int i = 0; i < n; ++i) {
+        for (int i = KeepAlphaRowAvx2(d, v, n); i < n; ++i) {
             d[i] = (d[i] & 0xFF000000) | v[i];
         }
     });

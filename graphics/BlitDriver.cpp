@@ -1,5 +1,7 @@
 #include "graphics/BlitDriver.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "graphics/Dib.h"
@@ -18,6 +20,20 @@ inline int32_t Step(const BltStep& s, int32_t& error)
     return s.quotient;
 }
 
+// A copy whose destination starts `period` pixels inside its own source,
+// as left to right gives it: the first `period` pixels repeat along the
+// row.  Copied in growing chunks, each from the part already written.
+void CopyRepeating(uint32_t* d, const uint32_t* s, int n, int period)
+{
+    int done = std::min(period, n);
+    std::memcpy(d, s, static_cast<size_t>(done) * 4);
+    while (done < n) {
+        const int chunk = std::min(done - done % period, n - done);
+        std::memcpy(d + done, d, static_cast<size_t>(chunk) * 4);
+        done += chunk;
+    }
+}
+
 void DrawPlain(CPixelBuffer* dst, const CPixelBuffer* src, const BlitKernelSet& kernels, BlitOp op,
                const BlitParams& params)
 {
@@ -30,6 +46,10 @@ void DrawPlain(CPixelBuffer* dst, const CPixelBuffer* src, const BlitKernelSet& 
         // A destination that starts inside its own source further right
         // must see the pixels written earlier in the row.
         const bool overlapsAhead = samePicture && d > s && d < s + n;
+        if (overlapsAhead && op == BLIT_COPY) {
+            CopyRepeating(d, s, n, static_cast<int>(d - s));
+            continue;
+        }
         const BlitKernelSet& set = overlapsAhead ? *kernels.model : kernels;
         set.row[op](d, s, n, params);
     }

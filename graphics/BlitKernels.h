@@ -43,6 +43,20 @@ struct BlitKernelSet {
     const BlitKernelSet* model;
 };
 
+// AVX2 forms of three vector kernels: where the processor reports AVX2
+// (CpuHasAvx2) each draws the row's first pixels in whole groups of eight
+// and returns how many it drew, elsewhere 0; the vector kernels hand them
+// the rows first and draw the rest themselves.
+int RowAlphaAvx2(uint32_t* dst, const uint32_t* src, int n);
+int RowBlendAvx2(uint32_t* dst, const uint32_t* src, int n, const BlitParams& params);
+int RowAlphaBlendAvx2(uint32_t* dst, const uint32_t* src, int n, const BlitParams& params);
+// The warps' gather in groups of eight: out[k] = base[(v >> 20) * pitch +
+// (u >> 20)] with u, v stepping by du, dv (32-bit, wrapping) after each
+// pixel, every index below `end`; returns how many it gathered (0 without
+// AVX2).
+int GatherWarpAvx2(uint32_t* out, const uint32_t* base, int pitch, int end, uint32_t u, uint32_t v, uint32_t du,
+                   uint32_t dv, int n);
+
 extern const BlitKernelSet g_blitKernelsC;
 extern const BlitKernelSet g_blitKernelsMmxModel;
 extern const BlitKernelSet g_blitKernelsMmx;

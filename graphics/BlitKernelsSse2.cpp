@@ -168,9 +168,14 @@ void RowCopy(uint32_t* dst, const uint32_t* src, int n, const BlitParams&)
 
 void RowAlpha(uint32_t* dst, const uint32_t* src, int n, const BlitParams& p)
 {
-    int i = 0;
+    int i = RowAlphaAvx2(dst, src, n);
     for (; i + 4 <= n; i += 4) {
-        Store(dst + i, Alpha4(Load(src + i), Load(dst + i)));
+        const __m128i s = Load(src + i);
+        const AlphaClass c = Classify(s);
+        if (c.clearBits == 0xF) {
+            continue;  // fully transparent pixels leave the destination
+        }
+        Store(dst + i, c.opaqueBits == 0xF ? s : AlphaMix4(s, Load(dst + i), c));
     }
     Model().row[BLIT_ALPHA](dst + i, src + i, n - i, p);
 }
@@ -178,7 +183,7 @@ void RowAlpha(uint32_t* dst, const uint32_t* src, int n, const BlitParams& p)
 void RowBlend(uint32_t* dst, const uint32_t* src, int n, const BlitParams& p)
 {
     const Factors f = MakeFactors(p);
-    int i = 0;
+    int i = RowBlendAvx2(dst, src, n, p);
     // Two groups per step: both are loaded before either is stored.
     for (; i + 8 <= n; i += 8) {
         const __m128i s0 = Load(src + i);
@@ -197,7 +202,7 @@ void RowBlend(uint32_t* dst, const uint32_t* src, int n, const BlitParams& p)
 void RowAlphaBlend(uint32_t* dst, const uint32_t* src, int n, const BlitParams& p)
 {
     const Factors f = MakeFactors(p);
-    int i = 0;
+    int i = RowAlphaBlendAvx2(dst, src, n, p);
     for (; i + 4 <= n; i += 4) {
         const __m128i s = Load(src + i);
         const AlphaClass c = Classify(s);

@@ -8,6 +8,7 @@
 // row y + 1 (the edges advance before each row is drawn).
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -112,6 +113,45 @@ inline void PutPixel(const SpanContext& c, uint32_t* d, uint32_t s)
     }
 }
 
+// floor(a / b) and ceil(a / b) for b > 0.
+__int128 FloorDiv(__int128 a, __int128 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+__int128 CeilDiv(__int128 a, __int128 b) { return -FloorDiv(-a, b); }
+
+// Narrows the steps [*first, *last] to those k at which f0 + k * d lies in
+// [lo, hi): the values run linearly, so they form one interval.
+void KeepInside(int64_t f0, int64_t d, int64_t lo, int64_t hi, int64_t* first, int64_t* last)
+{
+    __int128 from = *first, to = *last;
+    if (d == 0) {
+        if (f0 < lo || f0 >= hi) to = from - 1;
+    } else if (d > 0) {
+        from = std::max(from, CeilDiv(static_cast<__int128>(lo) - f0, d));
+        to = std::min(to, FloorDiv(static_cast<__int128>(hi) - 1 - f0, d));
+    } else {
+        from = std::max(from, CeilDiv(static_cast<__int128>(f0) - (hi - 1), -static_cast<__int128>(d)));
+        to = std::min(to, FloorDiv(static_cast<__int128>(f0) - lo, -static_cast<__int128>(d)));
+    }
+    *first = static_cast<int64_t>(std::max<__int128>(from, *first));
+    *last = static_cast<int64_t>(std::min<__int128>(std::max(to, from - 1), *last));
+}
+
+// The source pixels of n span pixels whose coordinates all lie inside the
+// source (below 2^31 in 12.20), from (u, v) in steps of (du, dv).  The
+// 32-bit coordinates wrap on the way exactly as the 64-bit ones would not.
+void GatherSpan(uint32_t* out, const CPixelBuffer* src, int64_t u, int64_t v, int64_t du, int64_t dv, int n)
+{
+    const auto* base = reinterpret_cast<const uint32_t*>(src->rows[0]);
+    const int pitch = src->pitch / 4;
+    auto cu = static_cast<uint32_t>(u), cv = static_cast<uint32_t>(v);
+    const auto su = static_cast<uint32_t>(du), sv = static_cast<uint32_t>(dv);
+    const int done = GatherWarpAvx2(out, base, pitch, src->GetHeight() * pitch, cu, cv, su, sv, n);
+    cu += su * static_cast<uint32_t>(done);
+    cv += sv * static_cast<uint32_t>(done);
+    for (int k = done; k < n; ++k, cu += su, cv += sv) {
+        out[k] = base[static_cast<size_t>(cv >> FRAC_BITS) * pitch + (cu >> FRAC_BITS)];
+    }
+}
+
 template <WarpMode MODE>
 void DrawSpan(const SpanContext& c, int64_t y, const Edge& left, const Edge& right)
 {
@@ -141,6 +181,30 @@ void DrawSpan(const SpanContext& c, int64_t y, const Edge& left, const Edge& rig
     const int64_t srcW = c.src->GetWidth();
     const int64_t srcH = c.src->GetHeight();
     uint32_t* row = reinterpret_cast<uint32_t*>(c.dst->rows[y]);
+    // Copies and blends between two pictures whose sizes keep the 12.20
+    // coordinates and row offsets inside 31 bits: the pixels that find
+    // their source form one run, gathered, then copied or blended.
+    const bool gatherable = srcW <= 2048 && srcH <= 2048 && srcH * (c.src->pitch / 4) <= INT32_MAX;
+    if ((MODE == WARP_BLEND || MODE == WARP_COPY) && c.src != c.dst && gatherable) {
+        int64_t a = 0, b = last - first - 1;
+        KeepInside(u, du, 0, srcW << FRAC_BITS, &a, &b);
+        KeepInside(v, dv, 0, srcH << FRAC_BITS, &a, &b);
+        if (a > b) return;
+        const int n = static_cast<int>(b - a + 1);
+        uint32_t* d = row + first + a;
+        if (MODE == WARP_COPY) {
+            GatherSpan(d, c.src, u + a * du, v + a * dv, du, dv, n);
+            return;
+        }
+        thread_local std::vector<uint32_t> run;
+        if (run.size() < static_cast<size_t>(n)) run.resize(static_cast<size_t>(n));
+        GatherSpan(run.data(), c.src, u + a * du, v + a * dv, du, dv, n);
+        BlitParams params;
+        params.dstFactor = c.dstFactor;
+        params.srcFactor = c.srcFactor;
+        g_blitKernelsMmx.row[BLIT_BLEND](d, run.data(), n, params);
+        return;
+    }
     if (MODE == WARP_BLEND && c.src != c.dst) {
         // Runs of pixels that find their source are gathered and blended
         // by the vector row kernel (whose blend both buffers share).

@@ -2,7 +2,10 @@
 // the effect step it draws, for a cross-fade, a mask wipe, a twist and the
 // mode's own additive kind.  Each frame benchmark reports `vs_step`: its
 // time per frame divided by the time of the bare step measured in the same
-// run (the frame should cost at most twice the step).
+// run (the frame should cost at most twice the step).  The whole game
+// frame (CApp::RunFrame: the handler and the after-frame work) of the
+// heaviest step, the twisting cross-fade, also reports `vs_memcpy`
+// against one memcpy of a screen picture.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "bench/support/BenchUtil.h"
 #include "graphics/Blender.h"
 #include "graphics/Dib.h"
 #include "graphics/effects/EffectMask.h"
@@ -153,9 +157,27 @@ void BM_TransitionModeFrame(benchmark::State& state)
     state.counters["vs_step"] = frame / step;
 }
 
+void BM_TransitionGameFrame(benchmark::State& state)
+{
+    const int kind = static_cast<int>(state.range(0));
+    const double step = StepNanos(kind);
+    TheStage().Prepare(kind);
+    const auto start = std::chrono::steady_clock::now();
+    bench::MeasureVsMemcpy(state, [] {
+        g_app->mode = MODE_TRANSITION;
+        g_app->RunFrame();
+    });
+    const double frame = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
+                         static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    if (g_scenario->phase != TRANSITION_STEP) state.SkipWithError("the transition left its step phase");
+    state.counters["vs_step"] = frame / step;
+}
+
 BENCHMARK(BM_TransitionEffectStep)->Arg(EFFECT_CROSSFADE)->Arg(EFFECT_MASK_WIPE)->Arg(EFFECT_VORTEX_CROSSFADE)
     ->Arg(TRANSITION_ADDITIVE)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TransitionModeFrame)->Arg(EFFECT_CROSSFADE)->Arg(EFFECT_MASK_WIPE)->Arg(EFFECT_VORTEX_CROSSFADE)
     ->Arg(TRANSITION_ADDITIVE)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_TransitionGameFrame)->Arg(EFFECT_VORTEX_CROSSFADE)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

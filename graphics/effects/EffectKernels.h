@@ -32,6 +32,23 @@ void CrossFadeOffsetAreaC(EffectPlane dst, EffectPlane newPic, EffectPlane oldPi
 void CrossFadeOffsetAreaSse2(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, int w, int h, int p);
 void CrossFadeOffsetAreaAvx2(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, int w, int h, int p);
 
+// A ramp of column weights over the destination: column i blends the new
+// pixel in at a = weights[i] (0 to 255), dst = min(255, (new*a) >> 8 +
+// (dst*(255 - a)) >> 8) per colour byte with an alpha byte of 0; a = 0
+// leaves the pixel as it is.  Every row takes the same weights.
+void RampBlendAreaC(EffectPlane dst, EffectPlane newPic, int w, int h, const int32_t* weights);
+void RampBlendAreaSse2(EffectPlane dst, EffectPlane newPic, int w, int h, const int32_t* weights);
+void RampBlendAreaAvx2(EffectPlane dst, EffectPlane newPic, int w, int h, const int32_t* weights);
+
+// Copies the whole new pixel of column i on the rows r with top[i] <= r <
+// bottom[i], where the area's row j is row firstRow + j.
+void ColumnSpanCopyAreaC(EffectPlane dst, EffectPlane newPic, int w, int h, int firstRow, const int32_t* top,
+                         const int32_t* bottom);
+void ColumnSpanCopyAreaSse2(EffectPlane dst, EffectPlane newPic, int w, int h, int firstRow, const int32_t* top,
+                            const int32_t* bottom);
+void ColumnSpanCopyAreaAvx2(EffectPlane dst, EffectPlane newPic, int w, int h, int firstRow, const int32_t* top,
+                            const int32_t* bottom);
+
 // dst := dst + T[new] - T[dst] per colour byte in wrapping 8-bit arithmetic,
 // T[i] = (i*p) >> 8; p is 1 to 255.
 void InterlaceFadeAreaC(EffectPlane dst, EffectPlane newPic, int w, int h, int p);
@@ -94,6 +111,13 @@ inline void CrossFadeArea(EffectPlane dst, EffectPlane newPic, EffectPlane oldPi
 }
 inline void CrossFadeOffsetArea(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, int w, int h, int p) {
     VN_EFFECT_KERNEL(CrossFadeOffsetArea, dst, newPic, oldPic, w, h, p);
+}
+inline void RampBlendArea(EffectPlane dst, EffectPlane newPic, int w, int h, const int32_t* weights) {
+    VN_EFFECT_KERNEL(RampBlendArea, dst, newPic, w, h, weights);
+}
+inline void ColumnSpanCopyArea(EffectPlane dst, EffectPlane newPic, int w, int h, int firstRow, const int32_t* top,
+                               const int32_t* bottom) {
+    VN_EFFECT_KERNEL(ColumnSpanCopyArea, dst, newPic, w, h, firstRow, top, bottom);
 }
 inline void InterlaceFadeArea(EffectPlane dst, EffectPlane newPic, int w, int h, int p) {
     VN_EFFECT_KERNEL(InterlaceFadeArea, dst, newPic, w, h, p);

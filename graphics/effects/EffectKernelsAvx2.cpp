@@ -10,17 +10,11 @@
 
 #include <cstdint>
 
-bool EffectKernelsUseAvx2() {
-    static const bool supported = __builtin_cpu_supports("avx2");
-    return supported;
-}
+#include "graphics/CpuFeatures.h"
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+bool EffectKernelsUseAvx2() { return CpuHasAvx2(); }
+
+VN_BEGIN_AVX2
 
 #include "graphics/effects/EffectKernelsSimd.h"
 #include "graphics/effects/EffectVector256.h"
@@ -32,6 +26,13 @@ void CrossFadeAreaAvx2(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, 
 }
 void CrossFadeOffsetAreaAvx2(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, int w, int h, int p) {
     effect_simd::CrossFadeOffset<V256>(dst, newPic, oldPic, w, h, p);
+}
+void RampBlendAreaAvx2(EffectPlane dst, EffectPlane newPic, int w, int h, const int32_t* weights) {
+    effect_simd::RampBlend<V256>(dst, newPic, w, h, weights);
+}
+void ColumnSpanCopyAreaAvx2(EffectPlane dst, EffectPlane newPic, int w, int h, int firstRow, const int32_t* top,
+                            const int32_t* bottom) {
+    effect_simd::ColumnSpanCopy<V256>(dst, newPic, w, h, firstRow, top, bottom);
 }
 void InterlaceFadeAreaAvx2(EffectPlane dst, EffectPlane newPic, int w, int h, int p) {
     effect_simd::InterlaceFade<V256>(dst, newPic, w, h, p);
@@ -55,11 +56,7 @@ void MaskFadeAreaAvx2(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, E
     effect_simd::MaskFade<V256>(dst, newPic, oldPic, mask, w, h, p);
 }
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+VN_END_AVX2
 
 #else  // not x86: the SSE2 names carry the plain kernels already
 
@@ -70,6 +67,13 @@ void CrossFadeAreaAvx2(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, 
 }
 void CrossFadeOffsetAreaAvx2(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, int w, int h, int p) {
     CrossFadeOffsetAreaSse2(dst, newPic, oldPic, w, h, p);
+}
+void RampBlendAreaAvx2(EffectPlane dst, EffectPlane newPic, int w, int h, const int32_t* weights) {
+    RampBlendAreaSse2(dst, newPic, w, h, weights);
+}
+void ColumnSpanCopyAreaAvx2(EffectPlane dst, EffectPlane newPic, int w, int h, int firstRow, const int32_t* top,
+                            const int32_t* bottom) {
+    ColumnSpanCopyAreaSse2(dst, newPic, w, h, firstRow, top, bottom);
 }
 void InterlaceFadeAreaAvx2(EffectPlane dst, EffectPlane newPic, int w, int h, int p) {
     InterlaceFadeAreaSse2(dst, newPic, w, h, p);

@@ -58,6 +58,36 @@ void CrossFadeOffsetAreaC(EffectPlane dst, EffectPlane newPic, EffectPlane oldPi
     }
 }
 
+void RampBlendAreaC(EffectPlane dst, EffectPlane newPic, int w, int h, const int32_t* weights) {
+    for (int j = 0; j < h; ++j) {
+        uint8_t* d = Row(dst, j);
+        const uint8_t* n = Row(newPic, j);
+        for (int i = 0; i < w; ++i) {
+            const int a = weights[i];
+            if (a == 0) continue;
+            uint8_t* dp = d + i * PIXEL_BYTES;
+            const uint8_t* np = n + i * PIXEL_BYTES;
+            for (int c = 0; c < CHANNELS; ++c) {
+                const int v = ((np[c] * a) >> 8) + ((dp[c] * (255 - a)) >> 8);
+                dp[c] = static_cast<uint8_t>(v > 255 ? 255 : v);
+            }
+            dp[3] = 0;
+        }
+    }
+}
+
+void ColumnSpanCopyAreaC(EffectPlane dst, EffectPlane newPic, int w, int h, int firstRow, const int32_t* top,
+                         const int32_t* bottom) {
+    for (int j = 0; j < h; ++j) {
+        const int row = firstRow + j;
+        uint8_t* d = Row(dst, j);
+        const uint8_t* n = Row(newPic, j);
+        for (int i = 0; i < w; ++i) {
+            if (top[i] <= row && row < bottom[i]) std::memcpy(d + i * PIXEL_BYTES, n + i * PIXEL_BYTES, PIXEL_BYTES);
+        }
+    }
+}
+
 void InterlaceFadeAreaC(EffectPlane dst, EffectPlane newPic, int w, int h, int p) {
     uint8_t t[256];
     ScaleTable(t, Factor(p));

@@ -115,6 +115,50 @@ void CrossFadeOffset(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, in
 }
 
 template <class V>
+void RampBlend(EffectPlane dst, EffectPlane newPic, int w, int h, const int32_t* weights) {
+    using O = Ops<V>;
+    const auto full = V::Set16(255);
+    const auto colour = V::Set32(0x00FFFFFF);
+    const uint8_t* weightBytes = reinterpret_cast<const uint8_t*>(weights);
+    ForEachGroup<V>(
+        w, h,
+        [&](int j, int off) {
+            uint8_t* d = RowOf(dst, j) + off;
+            // One 32-bit weight per pixel, widened to the pixel's four 16-bit lanes.
+            const auto a32 = V::Load(weightBytes + off);
+            const auto pairs = V::Or(a32, V::Slli32(a32, 16));
+            const auto wLo = V::UnpackLo32(pairs, pairs);
+            const auto wHi = V::UnpackHi32(pairs, pairs);
+            const auto n = V::Load(RowOf(newPic, j) + off);
+            const auto keep = V::Load(d);
+            const auto lo = V::Add16(O::ScaleLo(n, wLo), O::ScaleLo(keep, V::Sub16(full, wLo)));
+            const auto hi = V::Add16(O::ScaleHi(n, wHi), O::ScaleHi(keep, V::Sub16(full, wHi)));
+            const auto leave = V::CmpEq32(a32, V::Zero());
+            V::Store(d, V::Or(V::And(leave, keep), V::AndNot(leave, V::And(V::Pack16(lo, hi), colour))));
+        },
+        [&](int j, int i, int n) { RampBlendAreaC(PixelOf(dst, j, i), PixelOf(newPic, j, i), n, 1, weights + i); });
+}
+
+template <class V>
+void ColumnSpanCopy(EffectPlane dst, EffectPlane newPic, int w, int h, int firstRow, const int32_t* top,
+                    const int32_t* bottom) {
+    const uint8_t* topBytes = reinterpret_cast<const uint8_t*>(top);
+    const uint8_t* bottomBytes = reinterpret_cast<const uint8_t*>(bottom);
+    ForEachGroup<V>(
+        w, h,
+        [&](int j, int off) {
+            uint8_t* d = RowOf(dst, j) + off;
+            const auto row = V::Set32(firstRow + j);
+            // top <= row < bottom
+            const auto take = V::AndNot(V::CmpGt32(V::Load(topBytes + off), row), V::CmpGt32(V::Load(bottomBytes + off), row));
+            V::Store(d, V::Or(V::And(take, V::Load(RowOf(newPic, j) + off)), V::AndNot(take, V::Load(d))));
+        },
+        [&](int j, int i, int n) {
+            ColumnSpanCopyAreaC(PixelOf(dst, j, i), PixelOf(newPic, j, i), n, 1, firstRow + j, top + i, bottom + i);
+        });
+}
+
+template <class V>
 void InterlaceFade(EffectPlane dst, EffectPlane newPic, int w, int h, int p) {
     using O = Ops<V>;
     if (p < 1 || p > 255) {

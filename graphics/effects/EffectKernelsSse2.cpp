@@ -16,6 +16,13 @@ void CrossFadeAreaSse2(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, 
 void CrossFadeOffsetAreaSse2(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, int w, int h, int p) {
     effect_simd::CrossFadeOffset<V128>(dst, newPic, oldPic, w, h, p);
 }
+void RampBlendAreaSse2(EffectPlane dst, EffectPlane newPic, int w, int h, const int32_t* weights) {
+    effect_simd::RampBlend<V128>(dst, newPic, w, h, weights);
+}
+void ColumnSpanCopyAreaSse2(EffectPlane dst, EffectPlane newPic, int w, int h, int firstRow, const int32_t* top,
+                            const int32_t* bottom) {
+    effect_simd::ColumnSpanCopy<V128>(dst, newPic, w, h, firstRow, top, bottom);
+}
 void InterlaceFadeAreaSse2(EffectPlane dst, EffectPlane newPic, int w, int h, int p) {
     effect_simd::InterlaceFade<V128>(dst, newPic, w, h, p);
 }
@@ -45,6 +52,13 @@ void CrossFadeAreaSse2(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, 
 }
 void CrossFadeOffsetAreaSse2(EffectPlane dst, EffectPlane newPic, EffectPlane oldPic, int w, int h, int p) {
     CrossFadeOffsetAreaC(dst, newPic, oldPic, w, h, p);
+}
+void RampBlendAreaSse2(EffectPlane dst, EffectPlane newPic, int w, int h, const int32_t* weights) {
+    RampBlendAreaC(dst, newPic, w, h, weights);
+}
+void ColumnSpanCopyAreaSse2(EffectPlane dst, EffectPlane newPic, int w, int h, int firstRow, const int32_t* top,
+                            const int32_t* bottom) {
+    ColumnSpanCopyAreaC(dst, newPic, w, h, firstRow, top, bottom);
 }
 void InterlaceFadeAreaSse2(EffectPlane dst, EffectPlane newPic, int w, int h, int p) {
     InterlaceFadeAreaC(dst, newPic, w, h, p);

@@ -11,6 +11,7 @@
 // formula for any progress and return 0.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "graphics/Dib.h"
 #include "graphics/effects/Effects.h"
@@ -234,8 +235,25 @@ int DrawRollRight(CDib* dst, CDib* newPic, CDib*, int, int, int, int, int, int, 
 {
     if (!dst || !newPic) return 0;
     int n = Low16(MulWrap(progress, SCREEN_W - 1) >> 8);
-    for (int i = 0; i < SCREEN_W; ++i) {
-        CDib::CopyRect(dst, i, 0, newPic, std::max(i, n), 0, 1, SCREEN_H);
+    // Column i takes the new picture's column max(i, n), as a column copy
+    // clips it: columns inside the destination whose source column lies in
+    // the new picture, rows of the destination, and nothing at all when the
+    // new picture has fewer rows.  Drawn row by row: a run of the pixel at
+    // column n, then the new row itself from column n on.  Within one
+    // picture, columns left of n take column n before it is drawn over
+    // itself, as the columns' order has it.
+    if (!dst->GetBits() || !newPic->GetBits()) return 0;
+    const int columns = std::min(SCREEN_W, dst->GetWidth());
+    const int rows = std::min(SCREEN_H, dst->GetHeight());
+    if (rows > newPic->GetHeight()) return 0;
+    const int smeared = n < newPic->GetWidth() ? std::clamp(n, 0, columns) : 0;
+    const int copiedFrom = std::max(n, 0);
+    const int copiedTo = std::min(columns, newPic->GetWidth());
+    for (int y = 0; y < rows; ++y) {
+        auto* d = reinterpret_cast<uint32_t*>(dst->GetPixelAddress(0, y));
+        const auto* s = reinterpret_cast<const uint32_t*>(newPic->GetPixelAddress(0, y));
+        if (smeared > 0) std::fill(d, d + smeared, s[n]);
+        if (copiedFrom < copiedTo && d != s) std::copy(s + copiedFrom, s + copiedTo, d + copiedFrom);
     }
     return 0;
 }

@@ -10,9 +10,13 @@
 // under the ramp once and ends close to the new picture.
 // Band slides: in each 64-pixel band a 2-pixel line grows, then the old
 // band slides away from the new one; the bands start one after another.
+#include <algorithm>
 #include <array>
+#include <climits>
 
 #include "graphics/Dib.h"
+#include "graphics/effects/EffectArea.h"
+#include "graphics/effects/EffectKernels.h"
 #include "graphics/effects/EffectRandom.h"
 #include "graphics/effects/Effects.h"
 #include "graphics/effects/TransitionMath.h"
@@ -63,6 +67,61 @@ void BlendColumn(CDib* dst, const CDib* newPic, int x, int y, int sy, int a)
     CDib::BlendRect(dst, x, y, newPic, nullptr, x, sy, 1, SCREEN_H, a);
 }
 
+// Opacities of the ramp's lines in column order: rising 0 to 255, falling
+// 255 to 0.
+constexpr std::array<int32_t, RAMP_LINES> RampTable(bool rising)
+{
+    std::array<int32_t, RAMP_LINES> t{};
+    for (int k = 0; k < RAMP_LINES; ++k) t[k] = rising ? k : RAMP_LINES - 1 - k;
+    return t;
+}
+constexpr std::array<int32_t, RAMP_LINES> RISING = RampTable(true);
+constexpr std::array<int32_t, RAMP_LINES> FALLING = RampTable(false);
+
+// `count` ramp columns from column `left`, column left + k at opacity
+// opacity[k], each as BlendColumn with the destination's and the new
+// picture's rows both at y would draw it, but row by row across all
+// columns at once.  A column blend is clipped to the destination and
+// refused when its source column reaches below the new picture; its
+// pixels do not depend on one another, so the order does not matter.
+void BlendRampColumns(CDib* dst, const CDib* newPic, int y, int left, int count, const int32_t* opacity)
+{
+    if (!dst->GetBits() || !newPic->GetBits()) return;
+    int first = 0, last = count;
+    ClipSpan(&first, &last, left, std::min(dst->GetWidth(), newPic->GetWidth()));
+    int top = 0, bottom = SCREEN_H;
+    ClipSpan(&top, &bottom, y, dst->GetHeight());
+    if (first >= last || top >= bottom || int64_t{y} + bottom > newPic->GetHeight()) return;
+    RampBlendArea(PlaneAt(dst, left + first, y + top), PlaneAt(newPic, left + first, y + top), last - first,
+                  bottom - top, opacity + first);
+}
+
+// The streaks' column copies (k, top[k], 1, length[k]) of the new picture
+// in place, for k = 0 to 799, as CopyRect clips them (to the destination,
+// and not at all when the cut column reaches outside the new picture),
+// drawn row by row.
+void CopyColumnStreaks(CDib* dst, const CDib* newPic, const std::array<int, SCREEN_W>& top,
+                       const std::array<int, SCREEN_W>& length)
+{
+    if (!dst->GetBits() || !newPic->GetBits()) return;
+    const int columns = std::min({SCREEN_W, dst->GetWidth(), newPic->GetWidth()});
+    std::array<int32_t, SCREEN_W> from{}, to{};
+    int lowest = INT_MAX, highest = 0;
+    for (int k = 0; k < columns; ++k) {
+        int first = 0, last = length[k];
+        ClipSpan(&first, &last, top[k], dst->GetHeight());
+        const int64_t end = int64_t{top[k]} + last;
+        if (first >= last || end > newPic->GetHeight()) continue;
+        from[k] = top[k] + first;
+        to[k] = static_cast<int32_t>(end);
+        lowest = std::min(lowest, from[k]);
+        highest = std::max(highest, to[k]);
+    }
+    if (lowest >= highest) return;
+    ColumnSpanCopyArea(PlaneAt(dst, 0, lowest), PlaneAt(newPic, 0, lowest), columns, highest - lowest, lowest,
+                       from.data(), to.data());
+}
+
 void BlendRow(CDib* dst, const CDib* newPic, int y, int a)
 {
     CDib::BlendRect(dst, 0, y, newPic, nullptr, 0, y, SCREEN_W, 1, a);
@@ -105,9 +164,8 @@ int DrawStreaksTop(CDib* dst, CDib* newPic, CDib*, int, int, int, int, int, int,
     if (!dst || !newPic) return 0;
     std::array<int, SCREEN_W> lengths;
     StreakLengths(lengths, progress);
-    for (int k = 0; k < SCREEN_W; ++k) {
-        CDib::CopyRect(dst, k, 0, newPic, k, 0, 1, lengths[k]);
-    }
+    std::array<int, SCREEN_W> tops{};
+    CopyColumnStreaks(dst, newPic, tops, lengths);
     return 0;
 }
 
@@ -117,14 +175,15 @@ int DrawStreaksBottom(CDib* dst, CDib* newPic, CDib*, int, int, int, int, int, i
     if (!dst || !newPic) return 0;
     std::array<int, SCREEN_W> lengths;
     StreakLengths(lengths, progress);
+    std::array<int, SCREEN_W> tops;
     for (int k = 0; k < SCREEN_W; ++k) {
-        int top = SCREEN_H - lengths[k];
-        if (top > 0) {
-            CDib::CopyRect(dst, k, top, newPic, k, top, 1, lengths[k]);
-        } else {
-            CDib::CopyRect(dst, k, 0, newPic, k, 0, 1, SCREEN_H);
+        tops[k] = SCREEN_H - lengths[k];
+        if (tops[k] <= 0) {
+            tops[k] = 0;
+            lengths[k] = SCREEN_H;
         }
     }
+    CopyColumnStreaks(dst, newPic, tops, lengths);
     return 0;
 }
 
@@ -135,6 +194,12 @@ int DrawSoftWipeRight(CDib* dst, CDib* newPic, CDib*, int, int y, int, int sy, i
     if (!dst || !newPic || progress <= 0) return 0;
     if (progress >= 255) return FinishScreen(dst, newPic);
     int n = Low16(MulWrap(progress, SOFT_COLUMN_TRAVEL) >> 8);
+    if (y == sy) {
+        // Columns n - 255 (opacity 255) to n, none right of 800.
+        const int left = n - (RAMP_LINES - 1);
+        BlendRampColumns(dst, newPic, y, left, std::min(n, SCREEN_W) - left + 1, FALLING.data());
+        return 0;
+    }
     for (int i = 0; i < RAMP_LINES; ++i) {
         int x = n - i;
         if (x <= SCREEN_W) BlendColumn(dst, newPic, x, y, sy, i);
@@ -148,6 +213,10 @@ int DrawSoftWipeLeft(CDib* dst, CDib* newPic, CDib*, int, int y, int, int sy, in
     if (progress >= 255) return FinishScreen(dst, newPic);
     int m = Low16((MulWrap(progress, SOFT_COLUMN_TRAVEL) >> 8) + SOFT_BACKWARD_OFFSET);
     // The ramp runs from 1312 - m (leading edge) rightward.
+    if (y == sy) {
+        BlendRampColumns(dst, newPic, y, SOFT_COLUMN_TRAVEL + RAMP_LINES - m, RAMP_LINES, RISING.data());
+        return 0;
+    }
     for (int i = 0; i < RAMP_LINES; ++i) {
         BlendColumn(dst, newPic, SOFT_COLUMN_TRAVEL + RAMP_LINES - m + i, y, sy, i);
     }
@@ -185,10 +254,13 @@ int DrawSoftWipeOutX(CDib* dst, CDib* newPic, CDib*, int, int, int, int, int, in
     if (!dst || !newPic || progress <= 0) return 0;
     if (progress >= 255) return FinishScreen(dst, newPic);
     int half = Low16(MulWrap(progress, SOFT_COLUMN_TRAVEL) >> 9);
-    for (int i = 0; i < RAMP_LINES && i <= half; ++i) {
-        BlendColumn(dst, newPic, SCREEN_W / 2 - half + i, 0, 0, i);
-        BlendColumn(dst, newPic, SCREEN_W / 2 + half - i, 0, 0, i);
-    }
+    if (half < 0) return 0;
+    // Lines 0 to `last` of each ramp: rising from 400 - half, falling to
+    // 400 + half.  While half is below 256 both end on column 400, which
+    // is blended twice.
+    const int last = std::min(half, RAMP_LINES - 1);
+    BlendRampColumns(dst, newPic, 0, SCREEN_W / 2 - half, last + 1, RISING.data());
+    BlendRampColumns(dst, newPic, 0, SCREEN_W / 2 + half - last, last + 1, FALLING.data() + (RAMP_LINES - 1 - last));
     return 0;
 }
 

@@ -230,14 +230,15 @@ std::vector<std::pair<int, int>> SmoothWeights(int d, int ds, int ss, int& start
     return out;
 }
 
-// The pixels StretchSmoothRect must give in a 16 x 10 destination.
+// The pixels StretchSmoothRect must give in a destination of dstW x dstH
+// (16 x 10 unless given; at most the screen's 800 x 600).
 std::vector<uint32_t> ReferenceSmooth(const CDib& src, const std::vector<uint32_t>& before, int dx, int dy, int dw,
-                                      int dh, int sx, int sy, int sw, int sh)
+                                      int dh, int sx, int sy, int sw, int sh, int dstW = 16, int dstH = 10)
 {
     const int srcW = src.GetWidth(), srcH = src.GetHeight();
     const int x0 = std::max(dx, 0), y0 = std::max(dy, 0);
-    const int cols = std::max(0, std::min(dx + dw, 16) - x0);
-    const int rows = std::max(0, std::min(dy + dh, 10) - y0);
+    const int cols = std::max(0, std::min(dx + dw, dstW) - x0);
+    const int rows = std::max(0, std::min(dy + dh, dstH) - y0);
     int startX = sx, startY = sy;
     std::vector<int> px, py;
     const auto wx = SmoothWeights(dx, dw, sw, startX, cols, px);
@@ -261,7 +262,7 @@ std::vector<uint32_t> ReferenceSmooth(const CDib& src, const std::vector<uint32_
                 const int64_t value = n > 0 ? (o * h0 + n * horizontal(i, py[j] + 1, c)) / dh : h0;
                 v |= static_cast<uint32_t>(value) << (8 * c);
             }
-            uint32_t& out = want[static_cast<size_t>(y0 + j) * 16 + x0 + i];
+            uint32_t& out = want[static_cast<size_t>(y0 + j) * dstW + x0 + i];
             out = (out & 0xFF000000) | v;
         }
     }
@@ -294,6 +295,52 @@ TEST_P(BlenderTest, SmoothStretchMatchesTheDividingReference)
         blender.StretchSmoothRect(dst.get(), dx, dy, dw, dh, src.get(), sx, sy, sw, sh, 1);
         ASSERT_EQ(Snapshot(*dst), ReferenceSmooth(*src, before, dx, dy, dw, dh, sx, sy, sw, sh))
             << "trial " << trial << " " << sw << "x" << sh << " onto " << dw << "x" << dh << " at " << dx << "," << dy;
+    }
+}
+
+// Full-screen stretches as the zooms draw them: enlargements that read
+// eight source pixels at once, a reduction, and stretches cut by the
+// screen's edges, with the source's last column and row in reach.
+TEST_P(BlenderTest, SmoothStretchFullScreenMatchesTheDividingReference)
+{
+    struct Case { int dx, dy, dw, dh, sx, sy, sw, sh; };
+    const Case cases[] = {
+        {0, 0, 800, 600, 0, 0, 400, 300}, {0, 0, 800, 600, 20, 15, 760, 570}, {0, 0, 800, 600, 0, 0, 800, 600},
+        {-37, -11, 1000, 700, 390, 290, 410, 310}, {5, 3, 790, 590, 0, 0, 700, 600}, {0, 0, 800, 600, 3, 1, 797, 599},
+        {100, 50, 300, 200, 0, 0, 800, 600},
+    };
+    std::mt19937 rng(8);
+    auto src = Make(800, 600);
+    FillRandom(*src, rng);
+    for (const Case& c : cases) {
+        auto dst = Make(800, 600);
+        FillRandom(*dst, rng);
+        const std::vector<uint32_t> before = Snapshot(*dst);
+        blender.StretchSmoothRect(dst.get(), c.dx, c.dy, c.dw, c.dh, src.get(), c.sx, c.sy, c.sw, c.sh, 1);
+        const std::vector<uint32_t> smooth =
+            ReferenceSmooth(*src, before, c.dx, c.dy, c.dw, c.dh, c.sx, c.sy, c.sw, c.sh, 800, 600);
+        ASSERT_EQ(Snapshot(*dst), smooth)
+            << c.sw << "x" << c.sh << " onto " << c.dw << "x" << c.dh << " at " << c.dx << "," << c.dy;
+        // The blended form mixes the same values into the destination.
+        const uint32_t level = 1 + rng() % 255;
+        Restore(*dst, before);
+        blender.StretchSmoothBlendRect(dst.get(), c.dx, c.dy, c.dw, c.dh, src.get(), c.sx, c.sy, c.sw, c.sh,
+                                       static_cast<int>(level));
+        std::vector<uint32_t> mixed = before;
+        for (size_t i = 0; i < mixed.size(); ++i) {
+            if (smooth[i] == before[i]) continue;  // outside the stretch (or equal by chance: checked below)
+            uint32_t v = 0;
+            for (int ch = 0; ch < 3; ++ch) {
+                const uint32_t d = (before[i] >> (8 * ch)) & 0xFF, s = (smooth[i] >> (8 * ch)) & 0xFF;
+                v |= ((d * (255 - level) + level * s) >> 8) << (8 * ch);
+            }
+            mixed[i] = v;
+        }
+        const std::vector<uint32_t> got = Snapshot(*dst);
+        for (size_t i = 0; i < got.size(); ++i) {
+            if (smooth[i] == before[i]) continue;
+            ASSERT_EQ(Hex(got[i]), Hex(mixed[i])) << "blend at level " << level << ", pixel " << i;
+        }
     }
 }
 

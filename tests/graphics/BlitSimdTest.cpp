@@ -3,6 +3,7 @@
 // copies within one picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "graphics/BlitDriver.h"
@@ -65,6 +66,47 @@ TEST(BlitSimd, RowKernelsMatchTheModel)
             g_blitKernelsMmx.row[op](dstA.data() + dstOffset, src.data() + srcOffset, n, p);
             g_blitKernelsMmxModel.row[op](dstB.data() + dstOffset, src.data() + srcOffset, n, p);
             ASSERT_EQ(dstA, dstB) << OP_NAMES[op] << " n " << n << " fd " << Hex(p.dstFactor) << " fs "
+                                  << Hex(p.srcFactor);
+        }
+    }
+}
+
+// Whole 800x600 pictures whose alphas come in runs (fully transparent,
+// opaque and partly transparent stretches of 1 to 40 pixels, as sprites
+// have them), so that the wide kernels meet groups of one kind and mixed
+// groups alike, at every alignment of a row.
+TEST(BlitSimd, FullScreenRowsMatchTheModel)
+{
+    constexpr int W = 800;
+    constexpr int H = 600;
+    std::mt19937 rng(4321);
+    auto picture = [&](uint32_t key) {
+        std::vector<uint32_t> px(size_t{W} * H);
+        size_t i = 0;
+        while (i < px.size()) {
+            const size_t run = std::min<size_t>(px.size() - i, 1 + rng() % 40);
+            const unsigned kind = rng() % 4;
+            for (size_t k = 0; k < run; ++k, ++i) {
+                const uint32_t colour = static_cast<uint32_t>(rng()) & 0x00FFFFFF;
+                const uint32_t a = kind == 0 ? 0 : kind == 1 ? 255 : kind == 2 ? static_cast<uint32_t>(rng() >> 24) : 0;
+                px[i] = kind == 3 ? key : colour | (a << 24);
+            }
+        }
+        return px;
+    };
+    for (int op = 0; op < BLIT_OP_COUNT; ++op) {
+        for (int trial = 0; trial < 3; ++trial) {
+            const BlitParams p = RandomParams(rng);
+            const std::vector<uint32_t> src = picture(p.key);
+            std::vector<uint32_t> dstA = picture(p.key);
+            std::vector<uint32_t> dstB = dstA;
+            const int offset = trial;  // rows starting off the vector alignment
+            for (int y = 0; y < H; ++y) {
+                const size_t row = size_t{W} * y;
+                g_blitKernelsMmx.row[op](dstA.data() + row + offset, src.data() + row, W - offset, p);
+                g_blitKernelsMmxModel.row[op](dstB.data() + row + offset, src.data() + row, W - offset, p);
+            }
+            ASSERT_EQ(dstA, dstB) << OP_NAMES[op] << " trial " << trial << " fd " << Hex(p.dstFactor) << " fs "
                                   << Hex(p.srcFactor);
         }
     }
@@ -224,10 +266,20 @@ TEST(BlitSimd, CopiesWithinOnePictureMatchTheModel)
 // splits differently.
 TEST(BlitSimd, ForwardOverlapRepeatsTheFirstPixel)
 {
+    constexpr int WIDTH = 1600;
+    std::vector<std::pair<int, int>> cases;  // (n, shift)
     for (int n = 1; n <= 17; ++n) {
         for (int shift = 1; shift <= 5; ++shift) {
-            auto pic = MakeDib(Variant::Vector, 40, 1);
-            for (int x = 0; x < 40; ++x) {
+            cases.push_back({n, shift});
+        }
+    }
+    for (int shift : {1, 3, 7, 155, 400, 799}) {
+        cases.push_back({800, shift});  // whole screen rows, as the waves copy them
+    }
+    for (const auto& [n, shift] : cases) {
+        {
+            auto pic = MakeDib(Variant::Vector, WIDTH, 1);
+            for (int x = 0; x < WIDTH; ++x) {
                 pic->SetPixel(x, 0, static_cast<uint32_t>(x + 1));
             }
             CDib::CopyRect(pic.get(), shift, 0, pic.get(), 0, 0, n, 1);

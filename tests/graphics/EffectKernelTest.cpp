@@ -1,6 +1,7 @@
 // The SSE2 and AVX2 effect kernels held to their plain models byte for byte: random
 // pictures, every width from 1 to 33, odd starting offsets, in-place old
-// planes and the progress values at the edges of each kernel's range.
+// planes, the progress values at the edges of each kernel's range and, for
+// the column kernels, per-column tables made from the level.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -40,7 +41,18 @@ const int LEVELS[] = {-65536, -1, 0, 1, 2, 3, 31, 32, 64, 103, 104, 127, 128, 12
                       254,    255, 256, 257, 258, 300, 511, 65535, 65536};
 
 // The kinds of kernel with their common call shape: dst, new, old, mask.
-enum class Kind { CrossFade, CrossFadeOffset, InterlaceFade, InterlaceInvert, Dither, FadeViaGrey, MaskWipe, MaskFade };
+enum class Kind {
+    CrossFade,
+    CrossFadeOffset,
+    InterlaceFade,
+    InterlaceInvert,
+    Dither,
+    FadeViaGrey,
+    MaskWipe,
+    MaskFade,
+    RampBlend,
+    ColumnSpanCopy,
+};
 
 struct KernelCase {
     const char* name;
@@ -55,8 +67,27 @@ enum class Variant { Model, Sse2, Avx2 };
 
 #define VN_PICK(name) (v == Variant::Model ? name##C : v == Variant::Sse2 ? name##Sse2 : name##Avx2)
 
+// Per-column tables of the column kernels, from the level: ramp weights
+// 0 to 255 with frequent zeros, and row spans around the area's rows 5 to
+// 7 (empty ones among them).
+struct ColumnTables {
+    int32_t weights[MAX_WIDTH];
+    int32_t top[MAX_WIDTH];
+    int32_t bottom[MAX_WIDTH];
+    static constexpr int FIRST_ROW = 5;
+    explicit ColumnTables(int level) {
+        for (int i = 0; i < MAX_WIDTH; ++i) {
+            const unsigned mix = static_cast<unsigned>(i) * 2654435761u ^ static_cast<unsigned>(level) * 40503u;
+            weights[i] = mix % 5 == 0 ? 0 : static_cast<int32_t>((mix >> 8) & 0xFF);
+            top[i] = FIRST_ROW - 1 + static_cast<int32_t>((mix >> 3) % 5);
+            bottom[i] = top[i] + static_cast<int32_t>((mix >> 11) % 4);
+        }
+    }
+};
+
 void RunKernel(Kind kind, Variant v, EffectPlane d, EffectPlane n, EffectPlane o, EffectPlane m, int w, int h,
          int level, int firstColumn) {
+    const ColumnTables tables(level);
     switch (kind) {
     case Kind::CrossFade:
         VN_PICK(CrossFadeArea)(d, n, o, w, h, level);
@@ -82,6 +113,12 @@ void RunKernel(Kind kind, Variant v, EffectPlane d, EffectPlane n, EffectPlane o
         break;
     case Kind::MaskFade:
         VN_PICK(MaskFadeArea)(d, n, o, m, w, h, level);
+        break;
+    case Kind::RampBlend:
+        VN_PICK(RampBlendArea)(d, n, w, h, tables.weights);
+        break;
+    case Kind::ColumnSpanCopy:
+        VN_PICK(ColumnSpanCopyArea)(d, n, w, h, ColumnTables::FIRST_ROW, tables.top, tables.bottom);
         break;
     }
 }
@@ -136,7 +173,9 @@ INSTANTIATE_TEST_SUITE_P(Kernels, EffectKernelTest,
                                            KernelCase{"Dither", Kind::Dither, -65536, 65536},
                                            KernelCase{"FadeViaGrey", Kind::FadeViaGrey, -65536, 65536},
                                            KernelCase{"MaskWipe", Kind::MaskWipe, -1, 65536},
-                                           KernelCase{"MaskFade", Kind::MaskFade, -1, 65536}),
+                                           KernelCase{"MaskFade", Kind::MaskFade, -1, 65536},
+                                           KernelCase{"RampBlend", Kind::RampBlend, -65536, 65536},
+                                           KernelCase{"ColumnSpanCopy", Kind::ColumnSpanCopy, -65536, 65536}),
                          [](const ::testing::TestParamInfo<KernelCase>& info) { return std::string(info.param.name); });
 
 // The models themselves against the formulas on single pixels.

@@ -207,6 +207,94 @@ TEST(SoftWipe, ColumnsAtAnotherRowCopyTheDestinationOverItself)
     EXPECT_EQ(s.dst->GetPixel(12, 50), Code(ID_DST, 12, 50));
 }
 
+// ---- Column effects on pictures of other sizes -------------------------
+
+// The column streaks and soft wipes draw row by row; every column must
+// still come out as its own column blit draws it: clipped to the
+// destination, and refused where the cut column leaves the new picture.
+struct ColumnSizeCase {
+    int dstW, dstH, newW, newH;
+    int y;  // the y and sy arguments of the column soft wipes
+};
+
+const ColumnSizeCase COLUMN_SIZES[] = {
+    {800, 600, 800, 600, 0}, {800, 600, 800, 600, 9},  {800, 600, 800, 600, -4}, {300, 200, 800, 600, 0},
+    {800, 600, 500, 400, 0}, {900, 650, 850, 700, 0},  {900, 650, 850, 700, 30}, {800, 600, 810, 590, 0},
+    {1100, 620, 1100, 620, 0},
+};
+
+// The column wipes' lines on the model, in the order the lines are drawn.
+void ModelColumnWipe(Model& m, const Model& newM, int effect, int p, int y)
+{
+    if (effect == EFFECT_SOFT_WIPE_RIGHT) {
+        int n = static_cast<int16_t>((p * 1056) >> 8);
+        for (int i = 0; i < 256; ++i)
+            if (n - i <= 800) ModelBlendRect(m, n - i, y, newM, nullptr, n - i, y, 1, 600, i);
+    } else if (effect == EFFECT_SOFT_WIPE_LEFT) {
+        int mm = static_cast<int16_t>(((p * 1056) >> 8) + 512);
+        for (int i = 0; i < 256; ++i) ModelBlendRect(m, 1312 - mm + i, y, newM, nullptr, 1312 - mm + i, y, 1, 600, i);
+    } else {
+        int half = (p * 1056) >> 9;
+        for (int i = 0; i < 256 && i <= half; ++i) {
+            ModelBlendRect(m, 400 - half + i, 0, newM, nullptr, 400 - half + i, 0, 1, 600, i);
+            ModelBlendRect(m, 400 + half - i, 0, newM, nullptr, 400 + half - i, 0, 1, 600, i);
+        }
+    }
+}
+
+class ColumnEffectSizeTest : public ::testing::TestWithParam<ColumnSizeCase> {};
+
+TEST_P(ColumnEffectSizeTest, SoftWipesClipLikeTheirColumnBlits)
+{
+    const ColumnSizeCase c = GetParam();
+    const Model newM(c.newW, c.newH, ID_NEW);
+    for (int effect : {EFFECT_SOFT_WIPE_RIGHT, EFFECT_SOFT_WIPE_LEFT, EFFECT_SOFT_WIPE_OUT_X}) {
+        auto dst = MakePicture(c.dstW, c.dstH, ID_DST);
+        auto newPic = MakePicture(newM);
+        auto oldPic = MakePicture(c.dstW, c.dstH, ID_OLD);
+        Model want(c.dstW, c.dstH, ID_DST);
+        for (int p : {1, 40, 128, 129, 230, 254}) {
+            RunEffect(effect, dst.get(), newPic.get(), oldPic.get(), 0, c.y, 0, c.y, 800, 600, p, 0);
+            ModelColumnWipe(want, newM, effect, p, c.y);
+        }
+        EXPECT_TRUE(SameAs(*dst, want)) << "effect " << effect;
+    }
+}
+
+TEST_P(ColumnEffectSizeTest, StreaksClipLikeTheirColumnBlits)
+{
+    const ColumnSizeCase c = GetParam();
+    platform::SelectBackend(platform::Backend::Headless);
+    const Model newM(c.newW, c.newH, ID_NEW);
+    for (int effect : {EFFECT_STREAKS_TOP, EFFECT_STREAKS_BOTTOM}) {
+        auto dst = MakePicture(c.dstW, c.dstH, ID_DST);
+        auto newPic = MakePicture(newM);
+        auto oldPic = MakePicture(c.dstW, c.dstH, ID_OLD);
+        Model want(c.dstW, c.dstH, ID_DST);
+        const uint32_t seed = 77 + static_cast<uint32_t>(effect);
+        EffectSrand(seed);
+        Lcg g{seed};
+        for (int p : {0, 100, 200, 255}) {
+            platform::SleepMs(13);
+            const uint32_t now = platform::NowMs();
+            int scale = static_cast<int16_t>((p * 40) >> 8) + 1;
+            for (int k = 0; k < 800; ++k) {
+                int length = (static_cast<int>((static_cast<uint32_t>(g.Next()) * now) % 10) + 16) * scale;
+                int top = effect == EFFECT_STREAKS_TOP ? 0 : 600 - length;
+                if (top <= 0) {
+                    top = 0;
+                    length = effect == EFFECT_STREAKS_TOP ? length : 600;
+                }
+                ModelCopy(want, k, top, newM, k, top, 1, length);
+            }
+            RunEffect(effect, dst.get(), newPic.get(), oldPic.get(), 0, 0, 0, 0, 800, 600, p, 0);
+        }
+        EXPECT_TRUE(SameAs(*dst, want)) << "effect " << effect;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ColumnEffectSizeTest, ::testing::ValuesIn(COLUMN_SIZES));
+
 // ---- Band slides --------------------------------------------------------
 
 constexpr uint32_t FILL = 0x5A6B7C8D;

@@ -278,6 +278,52 @@ TEST_P(WarpTest, BlendWarpIsTheBlendOfTheCopyingWarp)
     }
 }
 
+// Copies and blends between two full-screen pictures take their pixels in
+// runs; the keyed forms, whose key no source pixel matches, take them one
+// by one and must give the same pictures.  Quads reach outside both
+// pictures, turn, mirror and shrink.
+TEST_P(WarpTest, FullScreenRunsMatchThePixelByPixelWarp)
+{
+    std::mt19937 rng(606);
+    auto src = Make(800, 600);
+    FillRandom(*src, rng);
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            src->SetPixel(x, y, src->GetPixel(x, y) | 0x01000000);  // alpha 1: never the colour key
+        }
+    }
+    auto start = Make(800, 600);
+    FillRandom(*start, rng);
+    auto r = [&](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
+    for (int trial = 0; trial < 24; ++trial) {
+        const POINT squad[4] = {{r(-100, 300), r(-100, 200)}, {r(400, 900), r(-100, 200)},
+                                {r(-100, 300), r(300, 700)}, {r(400, 900), r(300, 700)}};
+        POINT dquad[4] = {{r(-150, 350), r(-150, 250)}, {r(450, 950), r(-150, 250)},
+                          {r(-150, 350), r(350, 750)}, {r(450, 950), r(350, 750)}};
+        if (trial % 4 == 1) {
+            std::swap(dquad[0], dquad[1]);  // mirrored
+            std::swap(dquad[2], dquad[3]);
+        }
+        const uint32_t fd = static_cast<uint32_t>(rng()) & 0xFFFFFF;
+        const uint32_t fs = static_cast<uint32_t>(rng()) & 0xFFFFFF;
+        const int isRect = trial % 2;
+        for (int blend = 0; blend < 2; ++blend) {
+            auto runs = Make(800, 600);
+            auto pixels = Make(800, 600);
+            Restore(*runs, Snapshot(*start));
+            Restore(*pixels, Snapshot(*start));
+            if (blend == 0) {
+                ASSERT_EQ(runs->Warp(src.get(), squad, dquad, nullptr, isRect),
+                          pixels->WarpKeyed(src.get(), squad, dquad, nullptr, isRect));
+            } else {
+                ASSERT_EQ(runs->WarpBlend(src.get(), squad, dquad, fd, fs, nullptr, isRect),
+                          pixels->GetBuffer()->WarpBlendKeyed(src.get(), squad, dquad, fd, fs, nullptr, isRect));
+            }
+            ASSERT_TRUE(Snapshot(*runs) == Snapshot(*pixels)) << "trial " << trial << (blend ? " blend" : " copy");
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Variants, WarpTest, testing::Values(Variant::Plain, Variant::Vector),
                          [](const testing::TestParamInfo<Variant>& info) { return VariantName(info.param); });
 

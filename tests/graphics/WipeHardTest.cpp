@@ -243,6 +243,40 @@ INSTANTIATE_TEST_SUITE_P(Progress, RollTest,
                                            RollCase{EFFECT_ROLL_RIGHT, 0}, RollCase{EFFECT_ROLL_RIGHT, 77},
                                            RollCase{EFFECT_ROLL_RIGHT, 255}));
 
+// The roll right draws row by row; each column must still come out as its
+// own column copy draws it, on pictures smaller or larger than the screen.
+TEST(RollRight, ClipsLikeItsColumnCopies)
+{
+    struct Sizes { int dstW, dstH, newW, newH; };
+    for (const Sizes z : {Sizes{300, 200, 800, 600}, Sizes{800, 600, 500, 400}, Sizes{900, 650, 850, 700},
+                          Sizes{800, 600, 810, 590}, Sizes{800, 600, 800, 600}}) {
+        const Model newM(z.newW, z.newH, ID_NEW);
+        auto newPic = MakePicture(newM);
+        for (int p : {-40, 0, 1, 100, 160, 255, 600}) {
+            auto dst = MakePicture(z.dstW, z.dstH, ID_DST);
+            Model want(z.dstW, z.dstH, ID_DST);
+            const int n = static_cast<int16_t>((p * 799) >> 8);
+            for (int i = 0; i < 800; ++i) ModelCopy(want, i, 0, newM, std::max(i, n), 0, 1, 600);
+            DrawRollRight(dst.get(), newPic.get(), nullptr, 0, 0, 0, 0, 0, 0, p, 0);
+            EXPECT_TRUE(SameAs(*dst, want)) << z.dstW << "x" << z.dstH << " from " << z.newW << "x" << z.newH
+                                            << " at " << p;
+        }
+    }
+}
+
+// Within one picture the columns left of n take column n before it is
+// copied onto itself.
+TEST(RollRight, WithinOnePicture)
+{
+    Model m(800, 600, ID_NEW);
+    auto pic = MakePicture(m);
+    const int n = (128 * 799) >> 8;
+    Model want = m;
+    for (int i = 0; i < 800; ++i) ModelCopy(want, i, 0, want, std::max(i, n), 0, 1, 600);
+    DrawRollRight(pic.get(), pic.get(), nullptr, 0, 0, 0, 0, 0, 0, 128, 0);
+    EXPECT_TRUE(SameAs(*pic, want));
+}
+
 TEST(Roll, EndsAtRow596AndColumn795)
 {
     Screens s;
