@@ -8,12 +8,12 @@
 
 #include <immintrin.h>
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+#include <cstdint>
+
+#include "graphics/CpuFeatures.h"
+#include "graphics/effects/EffectTables.h"
+
+VN_BEGIN_AVX2
 
 #include "graphics/effects/EffectVector256.h"
 #include "graphics/effects/TwistKernelsSimd.h"
@@ -78,11 +78,7 @@ void RippleAreaAvx2(EffectPlane dst, EffectPlane oldPic, SourcePicture newPic, c
     twist_simd::Ripple<V256>(dst, oldPic, newPic, g);
 }
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+VN_END_AVX2
 
 #else
 
