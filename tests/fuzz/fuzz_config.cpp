@@ -41,7 +41,9 @@ void Start()
     g_defaults = g_config;
 }
 
-// The settings bytes and their largest values.
+// The settings bytes that hold a percentage or a page, and their largest
+// values.  The switch bytes are kept as stored: their readers test them
+// as they are.
 struct Limit {
     size_t offset;
     uint8_t maximum;
@@ -50,14 +52,6 @@ struct Limit {
 std::vector<Limit> Limits()
 {
     std::vector<Limit> limits;
-    for (size_t at : {offsetof(ConfigData, fullScreen), offsetof(ConfigData, skipUnread),
-                      offsetof(ConfigData, muteVoiceChar1), offsetof(ConfigData, muteVoiceChar14),
-                      offsetof(ConfigData, skipEffects), offsetof(ConfigData, skipWaits), offsetof(ConfigData, bgmOff),
-                      offsetof(ConfigData, seOff), offsetof(ConfigData, voiceOff), offsetof(ConfigData, cursorAutoMove),
-                      offsetof(ConfigData, autoAtStart), offsetof(ConfigData, rightClickHidesWindow),
-                      offsetof(ConfigData, stopVoiceOnClick)}) {
-        limits.push_back({at, 1});
-    }
     for (size_t at : {offsetof(ConfigData, textSpeed), offsetof(ConfigData, bgmVolume), offsetof(ConfigData, seVolume),
                       offsetof(ConfigData, autoSpeed), offsetof(ConfigData, windowOpacity)}) {
         limits.push_back({at, CONFIG_MAX_PERCENT});
@@ -71,7 +65,7 @@ std::vector<Limit> Limits()
     return limits;
 }
 
-// A settings byte comes out as the file's value clamped to its range; any
+// A percentage or page byte comes out as the file's value clamped to its range; any
 // other byte the file holds as it is; bytes past the file's end as the
 // defaults have them.
 void CheckLoaded(const uint8_t* data, size_t size)
