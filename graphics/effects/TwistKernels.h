@@ -4,8 +4,9 @@
 //
 // Like the other effect kernels each exists as a plain model (suffix C),
 // which spells out the arithmetic, and as vector versions that give the
-// same bytes four (Sse2) or eight (Avx2) pixels at a time; the unsuffixed
-// name picks the widest version the processor runs.  Everything a kernel
+// same bytes four (Sse2) or eight (Avx2) pixels at a time, the twist and
+// the ripple also sixteen (Avx512); the unsuffixed name picks the widest
+// version the processor runs.  Everything a kernel
 // can work out once per step (the angle of every ring of the twist, the
 // zoomed column offsets, the ripple's displacements) is handed in as a
 // table.  No kernel may be given a destination that is also its source.
@@ -62,12 +63,13 @@ struct TwistGeometry {
 // The vector twist reads the ring tables TWIST_RING_WINDOW entries at a time
 // from the lowest ring of a register on: they hold TwistRingCount(d0)
 // entries, those past d0 >> 16 unused.
-constexpr int TWIST_RING_WINDOW = 16;
+constexpr int TWIST_RING_WINDOW = 32;
 inline int TwistRingCount(int32_t d0) { return (d0 >> 16) + 1 + TWIST_RING_WINDOW; }
 
 void TwistAreaC(EffectPlane dst, SourcePicture src, const TwistGeometry& g);
 void TwistAreaSse2(EffectPlane dst, SourcePicture src, const TwistGeometry& g);
 void TwistAreaAvx2(EffectPlane dst, SourcePicture src, const TwistGeometry& g);
+void TwistAreaAvx512(EffectPlane dst, SourcePicture src, const TwistGeometry& g);
 // The model for the columns [first, last) of row py only (the vector
 // versions hand it the ends of their rows).
 void TwistSpanC(EffectPlane dst, SourcePicture src, const TwistGeometry& g, int py, int first, int last);
@@ -80,6 +82,7 @@ void TwistSpanC(EffectPlane dst, SourcePicture src, const TwistGeometry& g, int 
 void RippleShiftsC(uint32_t* shifts, int maxAx, int maxAy, const int32_t* amp);
 void RippleShiftsSse2(uint32_t* shifts, int maxAx, int maxAy, const int32_t* amp);
 void RippleShiftsAvx2(uint32_t* shifts, int maxAx, int maxAy, const int32_t* amp);
+void RippleShiftsAvx512(uint32_t* shifts, int maxAx, int maxAy, const int32_t* amp);
 // The model for the entries [first, last) of row ay only.
 void RippleShiftRowC(uint32_t* row, int ay, int first, int last, const int32_t* amp);
 
@@ -104,6 +107,7 @@ struct RippleGeometry {
 void RippleAreaC(EffectPlane dst, EffectPlane oldPic, SourcePicture newPic, const RippleGeometry& g);
 void RippleAreaSse2(EffectPlane dst, EffectPlane oldPic, SourcePicture newPic, const RippleGeometry& g);
 void RippleAreaAvx2(EffectPlane dst, EffectPlane oldPic, SourcePicture newPic, const RippleGeometry& g);
+void RippleAreaAvx512(EffectPlane dst, EffectPlane oldPic, SourcePicture newPic, const RippleGeometry& g);
 void RippleSpanC(EffectPlane dst, EffectPlane oldPic, SourcePicture newPic, const RippleGeometry& g, int j,
                  int first, int last);
 
@@ -113,16 +117,24 @@ void RippleSpanC(EffectPlane dst, EffectPlane oldPic, SourcePicture newPic, cons
 void BlendBlockC(EffectPlane dst, EffectPlane src, int w, int h, int a);
 void BlendBlockSse2(EffectPlane dst, EffectPlane src, int w, int h, int a);
 
+// True when the AVX-512 kernels may run.
+bool TwistKernelsUseAvx512();
+
 inline void TwistArea(EffectPlane dst, SourcePicture src, const TwistGeometry& g)
 {
-    EffectKernelsUseAvx2() ? TwistAreaAvx2(dst, src, g) : TwistAreaSse2(dst, src, g);
+    TwistKernelsUseAvx512() ? TwistAreaAvx512(dst, src, g)
+    : EffectKernelsUseAvx2() ? TwistAreaAvx2(dst, src, g) : TwistAreaSse2(dst, src, g);
 }
 inline void RippleShifts(uint32_t* shifts, int maxAx, int maxAy, const int32_t* amp)
 {
-    EffectKernelsUseAvx2() ? RippleShiftsAvx2(shifts, maxAx, maxAy, amp) : RippleShiftsSse2(shifts, maxAx, maxAy, amp);
+    TwistKernelsUseAvx512() ? RippleShiftsAvx512(shifts, maxAx, maxAy, amp)
+    : EffectKernelsUseAvx2() ? RippleShiftsAvx2(shifts, maxAx, maxAy, amp)
+                             : RippleShiftsSse2(shifts, maxAx, maxAy, amp);
 }
 inline void RippleArea(EffectPlane dst, EffectPlane oldPic, SourcePicture newPic, const RippleGeometry& g)
 {
-    EffectKernelsUseAvx2() ? RippleAreaAvx2(dst, oldPic, newPic, g) : RippleAreaSse2(dst, oldPic, newPic, g);
+    TwistKernelsUseAvx512() ? RippleAreaAvx512(dst, oldPic, newPic, g)
+    : EffectKernelsUseAvx2() ? RippleAreaAvx2(dst, oldPic, newPic, g)
+                             : RippleAreaSse2(dst, oldPic, newPic, g);
 }
 inline void BlendBlock(EffectPlane dst, EffectPlane src, int w, int h, int a) { BlendBlockSse2(dst, src, w, h, a); }

@@ -26,6 +26,8 @@ struct V256 : effect_vector::V256 {
     static Reg Srai32(Reg a, int n) { return _mm256_srai_epi32(a, n); }
     static Reg Reverse32(Reg a) { return _mm256_permutevar8x32_epi32(a, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0)); }
     static Reg Mullo32(Reg a, Reg b) { return _mm256_mullo_epi32(a, b); }
+    static Reg Min32(Reg a, Reg b) { return _mm256_min_epi32(a, b); }
+    static Reg Max32(Reg a, Reg b) { return _mm256_max_epi32(a, b); }
     // Bits 16 to 47 of the signed 64-bit lane products.
     static Reg MulShift16(Reg a, Reg b)
     {
@@ -34,7 +36,7 @@ struct V256 : effect_vector::V256 {
         return _mm256_blend_epi32(even, odd, 0xAA);
     }
     // table[index] for indices 0 to 15, from two registers.
-    static Reg Lookup16(const int32_t* table, Reg index)
+    static Reg LookupWindow(const int32_t* table, Reg index)
     {
         const Reg lo = _mm256_permutevar8x32_epi32(Load(reinterpret_cast<const uint8_t*>(table)), index);
         const Reg hi = _mm256_permutevar8x32_epi32(Load(reinterpret_cast<const uint8_t*>(table + 8)), index);

@@ -26,8 +26,9 @@ namespace twist_simd {
 namespace {
 
 constexpr int PIXEL_BYTES = 4;
-// Columns of the twist's strips (a multiple of every register's pixels).
-constexpr int TWIST_STRIP = 64;
+// The farthest column from the centre the vector twist takes (a multiple of
+// every register's pixels); wider areas go to the plain model.
+constexpr int TWIST_MAX_REACH = 2048;
 // Coordinates of the ripple stay within 16 bits (the model's Low16 changes
 // nothing) when the area is below this size.
 constexpr int RIPPLE_MAX_SIDE = 32000;
@@ -50,14 +51,20 @@ struct Ops {
         return V::Or(V::And(colour, mask), V::AndNot(mask, keep));
     }
     static R Select(R mask, R a, R b) { return V::Or(V::And(mask, a), V::AndNot(mask, b)); }
-    static R Min32(R a, R b) { return Select(V::CmpGt32(a, b), b, a); }
-    static R Max32(R a, R b) { return Select(V::CmpGt32(a, b), a, b); }
     static R Neg32(R a) { return V::Sub32(V::Zero(), a); }
     // 0, 1, 2, ... in the lanes.
     static R Iota()
     {
         alignas(32) int32_t lanes[V::PIXELS];
         for (int i = 0; i < V::PIXELS; ++i) lanes[i] = i;
+        return V::Load(reinterpret_cast<const uint8_t*>(lanes));
+    }
+    // 16-bit lanes of colour weight for the blue, green and red bytes of a
+    // pixel and alpha weight for its alpha byte.
+    static R ColourWeights(int colour, int alpha)
+    {
+        alignas(32) int16_t lanes[V::PIXELS * 2];
+        for (int i = 0; i < V::PIXELS * 2; ++i) lanes[i] = static_cast<int16_t>(i % 4 == 3 ? alpha : colour);
         return V::Load(reinterpret_cast<const uint8_t*>(lanes));
     }
     static R Lo(R x) { return V::UnpackLo8(x, V::Zero()); }
@@ -75,64 +82,56 @@ struct Ops {
 
 // ---- Twist --------------------------------------------------------------
 
-// The ring of the pixel at the horizontal distance ax from the centre.
-inline int RingAt(const TwistGeometry& g, const int32_t* distanceRow, int ax)
-{
-    return (g.d0 - distanceRow[ax < EFFECT_DISTANCE_COLUMNS ? ax : EFFECT_DISTANCE_COLUMNS - 1]) >> 16;
-}
+// Where a register of a row lies: wholly left of the centre column, across
+// it, or right of it (the centre included).
+enum class TwistSide { Left, Centre, Right };
 
 template <class V>
 struct TwistSampler {
     using R = typename V::Reg;
     const SourcePicture& src;
     const TwistGeometry& g;
-    R d0, cx, cy, minusOne, width, height, stride;
+    R d0, cx, cy, minusOne, lastX, lastY, stride;
 
     TwistSampler(const SourcePicture& source, const TwistGeometry& geometry)
         : src(source), g(geometry), d0(V::Set32(g.d0)), cx(V::Set32(g.cx)), cy(V::Set32(g.cy)),
-          minusOne(V::Set32(-1)), width(V::Set32(src.width)), height(V::Set32(src.height)),
+          minusOne(V::Set32(-1)), lastX(V::Set32(src.width - 1)), lastY(V::Set32(src.height - 1)),
           stride(V::Set32(static_cast<int32_t>(src.pitch / PIXEL_BYTES)))
     {
     }
 
-    // The distance elements of the pixels px .. px + PIXELS - 1 of a row:
-    // the table's row read forwards right of the centre and backwards left
-    // of it, gathered for the register that holds the centre.
-    R Distances(const int32_t* distanceRow, int px) const
+    // The cosine and sine factors of the pixels ax .. ax + PIXELS - 1
+    // columns from the centre at one distance from the centre row, stored at
+    // cf and sf; lanes past the column `last` repeat its factors.  The
+    // lowest ring of the register is that of its pixel farthest from the
+    // centre, and the others lie within TWIST_RING_WINDOW of it: the ring
+    // grows by at most 2 per pixel.
+    void Factors(const int32_t* distanceRow, int ax, int last, int32_t* cf, int32_t* sf) const
     {
-        const int dx = px - g.cx;
-        if (dx >= 0 && dx + V::PIXELS <= EFFECT_DISTANCE_COLUMNS)
-            return V::Load(reinterpret_cast<const uint8_t*>(distanceRow + dx));
-        if (dx + V::PIXELS <= 0 && -dx < EFFECT_DISTANCE_COLUMNS)
-            return V::Reverse32(V::Load(reinterpret_cast<const uint8_t*>(distanceRow - (dx + V::PIXELS - 1))));
-        return V::Gather32(distanceRow, V::Load(reinterpret_cast<const uint8_t*>(g.column + px)));
+        const int limit = last < EFFECT_DISTANCE_COLUMNS - 1 ? last : EFFECT_DISTANCE_COLUMNS - 1;
+        const int far = ax + V::PIXELS - 1 < limit ? ax + V::PIXELS - 1 : limit;
+        R distances;
+        if (far == ax + V::PIXELS - 1) {
+            distances = V::Load(reinterpret_cast<const uint8_t*>(distanceRow + ax));
+        } else {
+            const R columns = V::Add32(V::Set32(ax), Ops<V>::Iota());
+            distances = V::Gather32(distanceRow, V::Min32(columns, V::Set32(limit)));
+        }
+        const R ring = V::Srai32(V::Sub32(d0, distances), 16);
+        const int base = (g.d0 - distanceRow[far]) >> 16;
+        const R window = V::Sub32(ring, V::Set32(base));
+        V::Store(reinterpret_cast<uint8_t*>(cf), V::LookupWindow(g.ringCos + base, window));
+        V::Store(reinterpret_cast<uint8_t*>(sf), V::LookupWindow(g.ringSin + base, window));
     }
 
-    // Source indices of the pixels px .. px + PIXELS - 1 of a row, -1 where
-    // the source point lies outside the source.  WIDE takes the products in
+    // Source indices of pixels with the factors cf and sf and the offsets zx
+    // and zy, and in `inside` the lanes whose source point lies inside the
+    // source (the others' indices mean nothing).  WIDE takes the products in
     // 64 bits; otherwise the offsets are below 2^15 and every product fits
     // 32.
     template <bool WIDE>
-    __attribute__((always_inline)) R Sample(const int32_t* distanceRow, R zy, int px) const
+    __attribute__((always_inline)) R Sample(R cf, R sf, R zx, R zy, R& inside) const
     {
-        const R ring = V::Srai32(V::Sub32(d0, Distances(distanceRow, px)), 16);
-        R cf, sf;
-        // Away from the centre column the lowest ring of the register is
-        // that of its pixel farthest from the centre, and the others lie
-        // within TWIST_RING_WINDOW of it: the ring grows by at most 2 per
-        // pixel.
-        const int dx = px - g.cx;
-        if (dx >= 0 || dx + V::PIXELS <= 0) {
-            const int far = dx >= 0 ? dx + V::PIXELS - 1 : -dx;
-            const int base = RingAt(g, distanceRow, far);
-            const R window = V::Sub32(ring, V::Set32(base));
-            cf = V::Lookup16(g.ringCos + base, window);
-            sf = V::Lookup16(g.ringSin + base, window);
-        } else {
-            cf = V::Gather32(g.ringCos, ring);
-            sf = V::Gather32(g.ringSin, ring);
-        }
-        const R zx = V::Load(reinterpret_cast<const uint8_t*>(g.zoomX + px));
         R sx, sy;
         if constexpr (WIDE) {
             sx = V::Sub32(V::Add32(cx, V::MulShift16(cf, zx)), V::MulShift16(sf, zy));
@@ -141,52 +140,141 @@ struct TwistSampler {
             sx = V::Sub32(V::Add32(cx, V::Srai32(V::Mullo32(cf, zx), 16)), V::Srai32(V::Mullo32(sf, zy), 16));
             sy = V::Add32(V::Add32(cy, V::Srai32(V::Mullo32(cf, zy), 16)), V::Srai32(V::Mullo32(sf, zx), 16));
         }
-        const R inside = V::And(V::And(V::CmpGt32(sx, minusOne), V::CmpGt32(width, sx)),
-                                V::And(V::CmpGt32(sy, minusOne), V::CmpGt32(height, sy)));
-        return V::Or(V::Add32(V::Mullo32(sy, stride), sx), V::AndNot(inside, minusOne));
+        // A point is inside when sx, sy, lastX - sx and lastY - sy are all
+        // at least 0: when their OR has no sign bit.  (lastX - sx wraps only
+        // for a negative sx, whose own sign bit already counts.)
+        const R signs = V::Or(V::Or(sx, sy), V::Or(V::Sub32(lastX, sx), V::Sub32(lastY, sy)));
+        inside = V::CmpGt32(signs, minusOne);
+        return V::Add32(V::Mullo32(sy, stride), sx);
     }
 };
 
-// The destination is walked in strips of TWIST_STRIP columns, each from
-// top to bottom.  The samples of a row follow a curve through the source;
-// the next rows sample beside it, so a strip's rows find most of their
-// source lines still in the nearest caches.
-template <class V, TwistMix MIX, bool WIDE>
-void TwistStrip(EffectPlane dst, SourcePicture src, const TwistGeometry& g, int first, int last)
+// The factors of one distance from the centre row, by distance from the
+// centre column: the rows at that distance share them, and so do the two
+// halves of each row.
+struct RowFactors {
+    alignas(32) int32_t cf[TWIST_MAX_REACH];
+    alignas(32) int32_t sf[TWIST_MAX_REACH];
+};
+
+// The farthest column of the area from the centre, and the columns from
+// the centre the factors cover: up to it, rounded up to whole registers.
+inline int FarthestColumn(const TwistGeometry& g) { return g.cx > g.width - 1 - g.cx ? g.cx : g.width - 1 - g.cx; }
+template <class V>
+int FactorReach(const TwistGeometry& g)
+{
+    return (FarthestColumn(g) + V::PIXELS) / V::PIXELS * V::PIXELS;
+}
+
+// The colour weights of a mix: those of the new and the old pixel for the
+// blue, green and red bytes; the alpha byte weighs the old pixel alone, by
+// 256, which keeps it.
+template <class V, TwistMix MIX>
+struct TwistWeights {
+    using R = typename V::Reg;
+    R wNew, wOld;
+    explicit TwistWeights(int p)
+    {
+        const int newWeight = MIX == TwistMix::FadeOut ? 256 - p : p;
+        wNew = Ops<V>::ColourWeights(newWeight, 0);
+        wOld = Ops<V>::ColourWeights(256 - newWeight, 256);
+    }
+};
+
+// The factors of the pixels px .. px + PIXELS - 1 of a row from those by
+// distance from the centre column: read forwards right of the centre and
+// backwards left of it, and gathered by the distance columns for the
+// register that holds the centre.
+template <class V, TwistSide SIDE>
+__attribute__((always_inline)) inline typename V::Reg FactorsAt(const int32_t* byDistance, const int32_t* column,
+                                                                int px, int cx)
+{
+    if constexpr (SIDE == TwistSide::Right) {
+        return V::Load(reinterpret_cast<const uint8_t*>(byDistance + (px - cx)));
+    } else if constexpr (SIDE == TwistSide::Left) {
+        return V::Reverse32(V::Load(reinterpret_cast<const uint8_t*>(byDistance + (cx - px - V::PIXELS + 1))));
+    } else {
+        return V::Gather32(byDistance, V::Load(reinterpret_cast<const uint8_t*>(column + px)));
+    }
+}
+
+// The registers of row py from px = first to last on one side of the centre
+// column.
+template <class V, TwistMix MIX, bool WIDE, TwistSide SIDE>
+__attribute__((always_inline)) inline void TwistSpan(uint8_t* out, const uint8_t* under, SourcePicture src,
+                                                     const TwistGeometry& g, const TwistSampler<V>& sampler,
+                                                     const RowFactors& f, const TwistWeights<V, MIX>& w,
+                                                     typename V::Reg zy, int first, int last)
 {
     using O = Ops<V>;
     using R = typename V::Reg;
-    const TwistSampler<V> sampler(src, g);
-    const R minusOne = V::Set32(-1);
-    const R wNew = V::Set16(static_cast<int16_t>(MIX == TwistMix::FadeOut ? 256 - g.p : g.p));
-    const R wOld = V::Set16(static_cast<int16_t>(MIX == TwistMix::FadeOut ? g.p : 256 - g.p));
-    for (int py = 0; py < g.height; ++py) {
-        const int32_t* distanceRow = g_effectTables->distance[DistanceRow(py - g.cy)];
-        const R zy = V::Set32(g.zoomY[py]);
-        uint8_t* out = RowOf(dst, py);
-        const uint8_t* under = g.base.first ? RowOf(g.base, py) : out;
-        for (int px = first; px < last; px += V::PIXELS) {
-            const R index = sampler.template Sample<WIDE>(distanceRow, zy, px);
-            const R d = V::Load(under + px * PIXEL_BYTES);
-            // Lanes outside the source take the destination pixel, which
-            // every mix leaves as it is.
-            const R s = V::GatherPixels(src.bits, index, V::CmpGt32(index, minusOne), d);
-            uint8_t* at = out + px * PIXEL_BYTES;
-            if constexpr (MIX == TwistMix::Copy) {
-                V::Store(at, O::MergeAlpha(s, d));
-            } else {
-                V::Store(at, O::MergeAlpha(O::Blend(s, d, wNew, wOld), d));
-            }
+    const int cx = g.cx;
+    const int32_t* zoomX = g.zoomX;
+    const int32_t* column = g.column;
+    for (int px = first; px < last; px += V::PIXELS) {
+        const R cf = FactorsAt<V, SIDE>(f.cf, column, px, cx);
+        const R sf = FactorsAt<V, SIDE>(f.sf, column, px, cx);
+        const R zx = V::Load(reinterpret_cast<const uint8_t*>(zoomX + px));
+        R inside;
+        const R index = sampler.template Sample<WIDE>(cf, sf, zx, zy, inside);
+        const R d = V::Load(under + px * PIXEL_BYTES);
+        // Lanes outside the source take the destination pixel, which
+        // every mix leaves as it is.
+        const R s = V::GatherPixels(src.bits, index, inside, d);
+        uint8_t* at = out + px * PIXEL_BYTES;
+        if constexpr (MIX == TwistMix::Copy) {
+            V::Store(at, O::MergeAlpha(s, d));
+        } else {
+            V::Store(at, O::Blend(s, d, w.wNew, w.wOld));
         }
     }
 }
 
+// One row's whole registers, with the factors of its distance from the
+// centre row.
+template <class V, TwistMix MIX, bool WIDE>
+void TwistRow(EffectPlane dst, SourcePicture src, const TwistGeometry& g, const TwistSampler<V>& sampler,
+              const RowFactors& f, const TwistWeights<V, MIX>& w, int py, int whole)
+{
+    using R = typename V::Reg;
+    const R zy = V::Set32(g.zoomY[py]);
+    uint8_t* out = RowOf(dst, py);
+    const uint8_t* under = g.base.first ? RowOf(g.base, py) : out;
+    const int left = g.cx / V::PIXELS * V::PIXELS;
+    const int right = (g.cx + V::PIXELS - 1) / V::PIXELS * V::PIXELS;
+    const int leftEnd = left < whole ? left : whole;
+    const int rightStart = right < whole ? right : whole;
+    TwistSpan<V, MIX, WIDE, TwistSide::Left>(out, under, src, g, sampler, f, w, zy, 0, leftEnd);
+    TwistSpan<V, MIX, WIDE, TwistSide::Centre>(out, under, src, g, sampler, f, w, zy, leftEnd, rightStart);
+    TwistSpan<V, MIX, WIDE, TwistSide::Right>(out, under, src, g, sampler, f, w, zy, rightStart, whole);
+}
+
+// The rows are walked from the centre row outward, the two rows at one
+// distance from it together: they share their rings, and so the factors,
+// which are looked up once for both.  The pixels that do not fill a
+// register go to the plain model.
 template <class V, TwistMix MIX, bool WIDE>
 void TwistRows(EffectPlane dst, SourcePicture src, const TwistGeometry& g)
 {
+    const TwistSampler<V> sampler(src, g);
+    const TwistWeights<V, MIX> w(g.p);
+    RowFactors f;
+    const int reach = FactorReach<V>(g);
+    const int farthestColumn = FarthestColumn(g);
     const int whole = g.width - g.width % V::PIXELS;
-    for (int first = 0; first < whole; first += TWIST_STRIP)
-        TwistStrip<V, MIX, WIDE>(dst, src, g, first, first + TWIST_STRIP < whole ? first + TWIST_STRIP : whole);
+    const int farthest = g.cy > g.height - 1 - g.cy ? g.cy : g.height - 1 - g.cy;
+    for (int k = 0; k <= farthest; ++k) {
+        const int below = g.cy + k;
+        const int above = g.cy - k;
+        const bool hasBelow = below < g.height;
+        const bool hasAbove = k > 0 && above >= 0 && above < g.height;
+        if (!hasBelow && !hasAbove) continue;
+        const int32_t* distanceRow = g_effectTables->distance[DistanceRow(k)];
+        for (int ax = 0; ax < reach; ax += V::PIXELS)
+            sampler.Factors(distanceRow, ax, farthestColumn, f.cf + ax, f.sf + ax);
+        if (hasBelow) TwistRow<V, MIX, WIDE>(dst, src, g, sampler, f, w, below, whole);
+        if (hasAbove) TwistRow<V, MIX, WIDE>(dst, src, g, sampler, f, w, above, whole);
+    }
     if (whole < g.width)
         for (int py = 0; py < g.height; ++py) TwistSpanC(dst, src, g, py, whole, g.width);
 }
@@ -218,7 +306,7 @@ void Twist(EffectPlane dst, SourcePicture src, const TwistGeometry& g)
 {
     // Pixel indices must fit 32 bits and the mix weights 16.
     if (static_cast<int64_t>(src.pitch / PIXEL_BYTES) * src.height > INT32_MAX || g.p < 1 || g.p > 255 ||
-        src.pitch % PIXEL_BYTES != 0) {
+        src.pitch % PIXEL_BYTES != 0 || FactorReach<V>(g) > TWIST_MAX_REACH) {
         TwistAreaC(dst, src, g);
         return;
     }
@@ -293,8 +381,8 @@ void RippleRow(EffectPlane dst, EffectPlane oldPic, SourcePicture newPic, const 
         R ddy = V::Srai32(q, 16);
         if (dx < 0) ddx = O::Neg32(ddx);
         if (dy < 0) ddy = O::Neg32(ddy);
-        const R sx = O::Max32(O::Min32(V::Add32(V::Add32(V::Set32(k), iota), ddx), maxX), zero);
-        const R sy = O::Max32(O::Min32(V::Add32(jv, ddy), maxY), zero);
+        const R sx = V::Max32(V::Min32(V::Add32(V::Add32(V::Set32(k), iota), ddx), maxX), zero);
+        const R sy = V::Max32(V::Min32(V::Add32(jv, ddy), maxY), zero);
         const R n = V::GatherNearPixels(newPic.bits, V::Add32(V::Mullo32(sy, stride), sx));
         const R o = V::Load(old + k * PIXEL_BYTES);
         const R d = V::Load(out + k * PIXEL_BYTES);

@@ -18,6 +18,17 @@ struct V128 : effect_vector::V128 {
     static Reg Sub32(Reg a, Reg b) { return _mm_sub_epi32(a, b); }
     static Reg Srai32(Reg a, int n) { return _mm_srai_epi32(a, n); }
     static Reg Reverse32(Reg a) { return _mm_shuffle_epi32(a, _MM_SHUFFLE(0, 1, 2, 3)); }
+    // Signed 32-bit minimum and maximum, which SSE2 lacks, by comparison.
+    static Reg Min32(Reg a, Reg b)
+    {
+        const Reg greater = _mm_cmpgt_epi32(a, b);
+        return _mm_or_si128(_mm_and_si128(greater, b), _mm_andnot_si128(greater, a));
+    }
+    static Reg Max32(Reg a, Reg b)
+    {
+        const Reg greater = _mm_cmpgt_epi32(a, b);
+        return _mm_or_si128(_mm_and_si128(greater, a), _mm_andnot_si128(greater, b));
+    }
     // The low 32 bits of each lane product (the operands are non-negative
     // and small where it is used, but the low half is the same for any).
     static Reg Mullo32(Reg a, Reg b)
@@ -44,7 +55,7 @@ struct V128 : effect_vector::V128 {
         _mm_store_si128(reinterpret_cast<__m128i*>(i), index);
         return _mm_set_epi32(table[i[3]], table[i[2]], table[i[1]], table[i[0]]);
     }
-    static Reg Lookup16(const int32_t* table, Reg index) { return Gather32(table, index); }
+    static Reg LookupWindow(const int32_t* table, Reg index) { return Gather32(table, index); }
     // Pixels at the indices where `mask` is set, `fallback` elsewhere.
     static Reg GatherPixels(const uint8_t* bits, Reg index, Reg mask, Reg fallback)
     {

@@ -1,4 +1,4 @@
-// The SSE2 and AVX2 twist, ripple and block kernels held to their plain
+// The SSE2, AVX2 and AVX-512 twist, ripple and block kernels held to their plain
 // models byte for byte: random screen-sized pictures and tables, areas with
 // ragged ends, sources smaller than the area, offsets large enough to need
 // 64-bit products, and the progress values at the ends of the range.
@@ -15,11 +15,33 @@
 
 namespace {
 
-enum class Variant { Sse2, Avx2 };
+enum class Variant { Sse2, Avx2, Avx512 };
 
-const char* Name(Variant v) { return v == Variant::Sse2 ? "sse2" : "avx2"; }
+constexpr Variant VARIANTS[] = {Variant::Sse2, Variant::Avx2, Variant::Avx512};
 
-bool Runs(Variant v) { return v == Variant::Sse2 || EffectKernelsUseAvx2(); }
+const char* Name(Variant v) { return v == Variant::Sse2 ? "sse2" : v == Variant::Avx2 ? "avx2" : "avx512"; }
+
+bool Runs(Variant v)
+{
+    return v == Variant::Sse2 || (v == Variant::Avx2 ? EffectKernelsUseAvx2() : TwistKernelsUseAvx512());
+}
+
+// The vector kernels of one variant.
+struct Kernels {
+    void (*twistArea)(EffectPlane, SourcePicture, const TwistGeometry&);
+    void (*rippleShifts)(uint32_t*, int, int, const int32_t*);
+    void (*rippleArea)(EffectPlane, EffectPlane, SourcePicture, const RippleGeometry&);
+};
+
+Kernels KernelsOf(Variant v)
+{
+    switch (v) {
+    case Variant::Sse2: return {TwistAreaSse2, RippleShiftsSse2, RippleAreaSse2};
+    case Variant::Avx2: return {TwistAreaAvx2, RippleShiftsAvx2, RippleAreaAvx2};
+    case Variant::Avx512: break;
+    }
+    return {TwistAreaAvx512, RippleShiftsAvx512, RippleAreaAvx512};
+}
 
 struct Picture {
     int w, h;
@@ -92,7 +114,7 @@ void RunTwist(const TwistCase& c, Variant v, std::mt19937::result_type seed)
                           ringCos.data(), ringSin.data(), c.mix,     c.p,
                           c.withBase ? base.Plane() : EffectPlane{nullptr, 0}};
     TwistAreaC(want.Plane(), src.Source(), g);
-    (v == Variant::Sse2 ? TwistAreaSse2 : TwistAreaAvx2)(got.Plane(), src.Source(), g);
+    KernelsOf(v).twistArea(got.Plane(), src.Source(), g);
     EXPECT_EQ(FirstDifference(got, want), "") << Name(v) << " " << c.width << "x" << c.height << " src " << c.srcW
                                               << "x" << c.srcH << " zoom " << c.zoomDivisor << " mix "
                                               << int(c.mix) << " p " << c.p << (c.withBase ? " with base" : "");
@@ -111,7 +133,7 @@ TEST_F(TwistKernelTest, VectorTwistsMatchTheModel)
         cases.push_back({61, 41, 20, 50, 2, mix, 250, true});
     }
     std::mt19937::result_type seed = 1;
-    for (Variant v : {Variant::Sse2, Variant::Avx2}) {
+    for (Variant v : VARIANTS) {
         if (!Runs(v)) continue;
         for (const TwistCase& c : cases) RunTwist(c, v, seed++);
     }
@@ -129,14 +151,14 @@ std::vector<int32_t> RandomAmplitudes(std::mt19937& rng)
 TEST_F(TwistKernelTest, VectorRippleShiftsMatchTheModel)
 {
     std::mt19937 rng(7);
-    for (Variant v : {Variant::Sse2, Variant::Avx2}) {
+    for (Variant v : VARIANTS) {
         if (!Runs(v)) continue;
         for (auto [maxAx, maxAy] : {std::pair{400, 300}, {13, 5}, {0, 0}}) {
             const std::vector<int32_t> amp = RandomAmplitudes(rng);
             const size_t n = size_t(maxAx + 1) * (maxAy + 1);
             std::vector<uint32_t> want(n), got(n, 0xDEADBEEF);
             RippleShiftsC(want.data(), maxAx, maxAy, amp.data());
-            (v == Variant::Sse2 ? RippleShiftsSse2 : RippleShiftsAvx2)(got.data(), maxAx, maxAy, amp.data());
+            KernelsOf(v).rippleShifts(got.data(), maxAx, maxAy, amp.data());
             EXPECT_EQ(got, want) << Name(v) << " " << maxAx << "x" << maxAy;
         }
     }
@@ -164,8 +186,7 @@ void RunRipple(const RippleCase& c, Variant v, std::mt19937::result_type seed)
     const RippleGeometry g{c.width, c.height, c.cx, c.cy, std::min(792, c.newW - 1), std::min(592, c.newH - 1),
                            shifts.data(), maxAx + 1, c.p};
     RippleAreaC(want.Plane(), c.inPlace ? want.Plane() : old.Plane(), newPic.Source(), g);
-    (v == Variant::Sse2 ? RippleAreaSse2 : RippleAreaAvx2)(got.Plane(), c.inPlace ? got.Plane() : old.Plane(),
-                                                           newPic.Source(), g);
+    KernelsOf(v).rippleArea(got.Plane(), c.inPlace ? got.Plane() : old.Plane(), newPic.Source(), g);
     EXPECT_EQ(FirstDifference(got, want), "") << Name(v) << " " << c.width << "x" << c.height << " centre " << c.cx
                                               << "," << c.cy << " p " << c.p << (c.inPlace ? " in place" : "");
 }
@@ -178,7 +199,7 @@ TEST_F(TwistKernelTest, VectorRipplesMatchTheModel)
     cases.push_back({800, 600, 400, 300, 300, 200, 160, false});
     cases.push_back({45, 31, 19, 15, 45, 31, 60, false});  // the centre inside a register
     std::mt19937::result_type seed = 100;
-    for (Variant v : {Variant::Sse2, Variant::Avx2}) {
+    for (Variant v : VARIANTS) {
         if (!Runs(v)) continue;
         for (const RippleCase& c : cases) RunRipple(c, v, seed++);
     }
