@@ -4,6 +4,7 @@
 // new picture from the centre or shrink the old one into it.  Shifted rows
 // leave the part of the row they uncover as the destination held it.
 #include <algorithm>
+#include <cstring>
 
 #include "graphics/Dib.h"
 #include "graphics/effects/EffectRandom.h"
@@ -62,8 +63,14 @@ void DrawMosaic(CDib* dst, const CDib* newPic, int x, int y, int w, int h, int n
         int last = std::min(w, dst->GetWidth() - x);
         if (first < last) FillMosaicRow(PixelRow(dst, y), x, PixelRow(newPic, 0), first, last, n);
     }
+    // After the first row of a block its other rows repeat the one above
+    // (from row 2 on: row 0 may lie elsewhere).
     for (int j = 1; j < h; ++j) {
-        FillMosaicRow(PixelRow(dst, j), 0, PixelRow(newPic, j - j % n), 0, w, n);
+        if (j % n != 0 && j > 1) {
+            std::memcpy(PixelRow(dst, j), PixelRow(dst, j - 1), static_cast<size_t>(w) * sizeof(uint32_t));
+        } else {
+            FillMosaicRow(PixelRow(dst, j), 0, PixelRow(newPic, j - j % n), 0, w, n);
+        }
     }
 }
 
