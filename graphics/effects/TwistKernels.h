@@ -78,7 +78,10 @@ void TwistSpanC(EffectPlane dst, SourcePicture src, const TwistGeometry& g, int 
 // its centre, packed as ddx in the low and ddy in the high 16 bits: with
 // l = (distance[ay][ax] >> 16) + 1, ddx = ax * amp[l] / l and
 // ddy = ay * amp[l] / l, truncated.  `shifts` receives rows 0 .. maxAy of
-// maxAx + 1 entries each.  amp holds an entry for every l the rows reach.
+// maxAx + 1 entries each.  amp holds an entry for every l the rows reach
+// and RIPPLE_AMP_WINDOW more past the largest, which the vector versions
+// read (and do not use) as they look up a register's entries at once.
+constexpr int RIPPLE_AMP_WINDOW = 32;
 void RippleShiftsC(uint32_t* shifts, int maxAx, int maxAy, const int32_t* amp);
 void RippleShiftsSse2(uint32_t* shifts, int maxAx, int maxAy, const int32_t* amp);
 void RippleShiftsAvx2(uint32_t* shifts, int maxAx, int maxAy, const int32_t* amp);

@@ -335,7 +335,10 @@ void RippleShiftsOf(uint32_t* shifts, int maxAx, int maxAy, const int32_t* amp)
         const auto fy = V::ToFloat(V::Set32(ay));
         for (int ax = 0; ax < whole; ax += V::PIXELS) {
             const R l = V::Add32(V::Srai32(V::Load(reinterpret_cast<const uint8_t*>(distanceRow + ax)), 16), one);
-            const auto a = V::ToFloat(V::Gather32(amp, l));
+            // The distance grows by at most 1 per column, so the lanes' l lie
+            // within a register's width of the first lane's.
+            const int first = (distanceRow[ax] >> 16) + 1;
+            const auto a = V::ToFloat(V::LookupWindow(amp + first, V::Sub32(l, V::Set32(first))));
             const auto fl = V::ToFloat(l);
             const auto fx = V::ToFloat(V::Add32(V::Set32(ax), iota));
             const R ddx = V::Truncate(V::DivF(V::MulF(fx, a), fl));

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "graphics/Dib.h"
@@ -257,10 +258,10 @@ void Scatter(CDib* dst, const CDib* oldPic, int x, int y, int w, int h, int spre
 // The ripple's wave amplitude at every whole distance l = 1 .. RIPPLE_FADE
 // (a cosine over the distance with a 64-pixel wavelength that travels
 // outward by 8 pixels per progress unit, fading out linearly up to
-// RIPPLE_FADE).
+// RIPPLE_FADE), and zeros past it for the kernels' lookups.
 std::vector<int32_t> RippleAmplitudes(int p)
 {
-    std::vector<int32_t> amp(RIPPLE_FADE + 1, 0);
+    std::vector<int32_t> amp(RIPPLE_FADE + 1 + RIPPLE_AMP_WINDOW, 0);
     for (int l = 1; l <= RIPPLE_FADE; ++l) {
         int wave = EffectCos(8 * (l - 8 * p - 16)) >> 13;
         amp[l] = (RIPPLE_FADE - l) * wave / RIPPLE_FADE;
@@ -411,9 +412,10 @@ int DrawRipple(CDib* dst, CDib* newPic, CDib* oldPic, int x, int y, int, int, in
     if (maxX < 0 || maxY < 0 || width <= 0 || height <= 0) return 0;
     const std::vector<int32_t> amp = RippleAmplitudes(progress);
     constexpr int PITCH = RIPPLE_CX + 1;
-    std::vector<uint32_t> shifts(static_cast<size_t>(PITCH) * (RIPPLE_CY + 1));
-    RippleShifts(shifts.data(), RIPPLE_CX, RIPPLE_CY, amp.data());
-    const RippleGeometry g{width, height, RIPPLE_CX, RIPPLE_CY, maxX, maxY, shifts.data(), PITCH, progress};
+    // Every entry is written before it is read: left uninitialised.
+    const std::unique_ptr<uint32_t[]> shifts(new uint32_t[static_cast<size_t>(PITCH) * (RIPPLE_CY + 1)]);
+    RippleShifts(shifts.get(), RIPPLE_CX, RIPPLE_CY, amp.data());
+    const RippleGeometry g{width, height, RIPPLE_CX, RIPPLE_CY, maxX, maxY, shifts.get(), PITCH, progress};
     const EffectPlane out{dst->GetBits(), dst->GetPitch()};
     const EffectPlane old{oldPic->GetBits(), oldPic->GetPitch()};
     const SourcePicture in{newPic->GetBits(), newPic->GetPitch(), newPic->GetWidth(), newPic->GetHeight()};

@@ -143,7 +143,7 @@ TEST_F(TwistKernelTest, VectorTwistsMatchTheModel)
 
 std::vector<int32_t> RandomAmplitudes(std::mt19937& rng)
 {
-    std::vector<int32_t> amp(513);
+    std::vector<int32_t> amp(513 + RIPPLE_AMP_WINDOW);
     for (int32_t& a : amp) a = int32_t(rng() % 17) - 8;
     return amp;
 }
