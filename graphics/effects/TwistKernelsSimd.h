@@ -50,7 +50,6 @@ struct Ops {
         const R mask = V::Set32(0x00FFFFFF);
         return V::Or(V::And(colour, mask), V::AndNot(mask, keep));
     }
-    static R Select(R mask, R a, R b) { return V::Or(V::And(mask, a), V::AndNot(mask, b)); }
     static R Neg32(R a) { return V::Sub32(V::Zero(), a); }
     // 0, 1, 2, ... in the lanes.
     static R Iota()
