@@ -123,21 +123,22 @@ void BlendBlockSse2(EffectPlane dst, EffectPlane src, int w, int h, int a);
 // True when the AVX-512 kernels may run.
 bool TwistKernelsUseAvx512();
 
+// The widest of a kernel's versions the processor runs.
+#define VN_TWIST_KERNEL(name, ...)                                    \
+    (TwistKernelsUseAvx512() ? name##Avx512(__VA_ARGS__)              \
+     : EffectKernelsUseAvx2() ? name##Avx2(__VA_ARGS__) : name##Sse2(__VA_ARGS__))
+
 inline void TwistArea(EffectPlane dst, SourcePicture src, const TwistGeometry& g)
 {
-    TwistKernelsUseAvx512() ? TwistAreaAvx512(dst, src, g)
-    : EffectKernelsUseAvx2() ? TwistAreaAvx2(dst, src, g) : TwistAreaSse2(dst, src, g);
+    VN_TWIST_KERNEL(TwistArea, dst, src, g);
 }
 inline void RippleShifts(uint32_t* shifts, int maxAx, int maxAy, const int32_t* amp)
 {
-    TwistKernelsUseAvx512() ? RippleShiftsAvx512(shifts, maxAx, maxAy, amp)
-    : EffectKernelsUseAvx2() ? RippleShiftsAvx2(shifts, maxAx, maxAy, amp)
-                             : RippleShiftsSse2(shifts, maxAx, maxAy, amp);
+    VN_TWIST_KERNEL(RippleShifts, shifts, maxAx, maxAy, amp);
 }
 inline void RippleArea(EffectPlane dst, EffectPlane oldPic, SourcePicture newPic, const RippleGeometry& g)
 {
-    TwistKernelsUseAvx512() ? RippleAreaAvx512(dst, oldPic, newPic, g)
-    : EffectKernelsUseAvx2() ? RippleAreaAvx2(dst, oldPic, newPic, g)
-                             : RippleAreaSse2(dst, oldPic, newPic, g);
+    VN_TWIST_KERNEL(RippleArea, dst, oldPic, newPic, g);
 }
+#undef VN_TWIST_KERNEL
 inline void BlendBlock(EffectPlane dst, EffectPlane src, int w, int h, int a) { BlendBlockSse2(dst, src, w, h, a); }
