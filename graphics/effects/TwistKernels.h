@@ -81,7 +81,7 @@ void TwistSpanC(EffectPlane dst, SourcePicture src, const TwistGeometry& g, int 
 // maxAx + 1 entries each.  amp holds an entry for every l the rows reach
 // and RIPPLE_AMP_WINDOW more past the largest, which the vector versions
 // read (and do not use) as they look up a register's entries at once.
-constexpr int RIPPLE_AMP_WINDOW = 32;
+constexpr int RIPPLE_AMP_WINDOW = TWIST_RING_WINDOW;  // the same table lookup
 void RippleShiftsC(uint32_t* shifts, int maxAx, int maxAy, const int32_t* amp);
 void RippleShiftsSse2(uint32_t* shifts, int maxAx, int maxAy, const int32_t* amp);
 void RippleShiftsAvx2(uint32_t* shifts, int maxAx, int maxAy, const int32_t* amp);
