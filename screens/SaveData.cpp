@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "app/App.h"
 #include "app/ConfigData.h"
@@ -11,11 +12,13 @@
 #include "graphics/Dib.h"
 #include "graphics/GlyphFont.h"
 #include "resource/Folders.h"
+#include "scenario/Opcodes.h"
 #include "scenario/MessageText.h"
 #include "scenario/MessageWindow.h"
 #include "scenario/Scenario.h"
 #include "scenario/StageLayers.h"
 #include "scenario/StagePictures.h"
+#include "scenario/ScriptReader.h"
 #include "screens/SaveFile.h"
 #include "screens/ScreenCommon.h"
 #include "sound/Channels.h"
@@ -136,54 +139,179 @@ bool ScriptHoldsOffset(CScenario& s, const char* name, int32_t offset)
     return inside;
 }
 
-// ---- restoring: the records ----
+// ---- the field list ----
 
-void RestoreAppNames(const SaveData& d, CApp& app)
+// Copies a field between the image and memory: element by element over
+// the image's count (a live array may hold a spare entry after the ones
+// the file keeps), each element of one type in both.
+template <class To, class From>
+void CopyOver(To& to, const From& from)
 {
-    for (int k = 0; k < SAVE_LAYERS; ++k) CopyField(app.layerNames[k], d.layerNames[k]);
-    for (int i = 0; i < SAVE_ANIM_SLOTS; ++i) {
-        CopyField(app.animImageNames[i], d.animImageNames[i]);
-        for (int v = 0; v < APP_ANIM_CHANNELS; ++v) app.animEndRect[v][i] = d.animEnd[v][i];
-        app.animEndAlpha[i] = d.animEnd[APP_ANIM_CHANNELS][i];
-        app.animSaved[0][i] = d.animSaved[0][i];
-        app.animSaved[1][i] = d.animSaved[1][i];
+    if constexpr (std::is_array_v<To>) {
+        static_assert(std::is_array_v<From>, "a field is an array in both places or in neither");
+        constexpr size_t count = std::min(std::extent_v<To>, std::extent_v<From>);
+        for (size_t i = 0; i < count; ++i) CopyOver(to[i], from[i]);
+    } else {
+        static_assert(std::is_same_v<To, From>, "a field has one type in the image and in memory");
+        to = from;
     }
-    for (int c = 0; c < SAVE_CHARA_SLOTS; ++c) {
-        CopyField(app.charaNames[c], d.charaNames[c]);
-        app.charaFace[c] = d.charaFace[c];
-        app.charaX[c] = d.charaX[c];
-        app.charaY[c] = d.charaY[c];
-        app.charaVisible[c] = d.charaVisible[c];
-    }
-    CopyField(app.bgmName, d.bgmName);
-    CopyField(app.scriptName, d.scriptName);
-    CopyField(app.loopSeName, d.loopSeName);
 }
 
-void RestoreScenarioFields(const SaveData& d, CScenario& s)
+// The two directions of the walk: live -> file packs, file -> live restores.
+struct ToFile {
+    template <class File, class Live>
+    void operator()(File& file, const Live& live) const
+    {
+        static_assert(std::extent_v<File> <= std::extent_v<Live>);
+        CopyOver(file, live);
+    }
+};
+struct ToLive {
+    template <class File, class Live>
+    void operator()(const File& file, Live& live) const
+    {
+        static_assert(std::extent_v<File> <= std::extent_v<Live>);
+        CopyOver(live, file);
+    }
+};
+
+// Every field the image keeps as it is in memory and puts back as it was,
+// in file order, listed once for both directions.  What is only packed or
+// changes on the way stands beside the walk: PackOneWayFields and the steps
+// of RestoreSaveData.
+template <class Image, class App, class Scenario, class Config, class Copy>
+void WalkSaveFields(Image& d, App& app, Scenario& s, Config& config, Copy copy)
 {
-    std::memcpy(s.markState, d.markState, sizeof s.markState);
-    std::memcpy(s.markKind, d.markKind, sizeof s.markKind);
-    std::memcpy(s.markX, d.markX, sizeof s.markX);
-    std::memcpy(s.markY, d.markY, sizeof s.markY);
-    std::memcpy(s.markW, d.markW, sizeof s.markW);
-    std::memcpy(s.markH, d.markH, sizeof s.markH);
-    std::memcpy(s.markStart, d.markStart, sizeof s.markStart);
-    std::memcpy(s.markElapsed, d.markElapsed, sizeof s.markElapsed);
-    std::memcpy(s.markPhase, d.markPhase, sizeof s.markPhase);
-    std::memcpy(s.markAlpha, d.markAlpha, sizeof s.markAlpha);
-    std::memcpy(s.markDuration, d.markDuration, sizeof s.markDuration);
-    std::memcpy(s.vars, d.vars, sizeof s.vars);
-    s.saveByte = d.saveByte;
-    s.particlesOn = d.particlesOn;
-    s.particleLevel = d.particleLevel;
-    s.day = d.day;
-    s.eventCgShown = d.eventCgShown;
-    s.windowType = d.windowType;
-    s.lineCount = d.lineCount;
-    s.textX = d.textX;
-    s.textY = d.textY;
-    s.particleArea = {d.particleParams[0], d.particleParams[1], d.particleParams[2], d.particleParams[3]};
+    copy(d.layerNames, app.layerNames);
+    copy(d.charaNames, app.charaNames);
+    copy(d.animImageNames, app.animImageNames);
+    for (int v = 0; v < APP_ANIM_CHANNELS; ++v) copy(d.animEnd[v], app.animEndRect[v]);
+    copy(d.animEnd[APP_ANIM_CHANNELS], app.animEndAlpha);
+    copy(d.animSaved, app.animSaved);
+    copy(d.bgmName, app.bgmName);
+    copy(d.scriptName, app.scriptName);
+    copy(d.loopSeName, app.loopSeName);
+    copy(d.charaFace, app.charaFace);
+    copy(d.charaX, app.charaX);
+    copy(d.charaY, app.charaY);
+    copy(d.charaVisible, app.charaVisible);
+    copy(d.textPlain, s.currentTextPlain);
+    copy(d.textCopy, s.currentTextCopy);
+    copy(d.vars, s.vars);
+    copy(d.particleLevel, s.particleLevel);
+    copy(d.day, s.day);
+    copy(d.backlogCount, app.backlogCount);
+    copy(d.eventCgShown, s.eventCgShown);
+    copy(d.saveByte, s.saveByte);
+    copy(d.configGameByte, config.gameByte);
+    copy(d.configFlag0, config.flag0);
+    copy(d.particlesOn, s.particlesOn);
+    copy(d.windowType, s.windowType);
+    copy(d.textX, s.textX);
+    copy(d.textY, s.textY);
+    copy(d.lineCount, s.lineCount);
+    copy(d.markState, s.markState);
+    copy(d.markKind, s.markKind);
+    copy(d.markX, s.markX);
+    copy(d.markY, s.markY);
+    copy(d.markW, s.markW);
+    copy(d.markH, s.markH);
+    copy(d.markStart, s.markStart);
+    copy(d.markElapsed, s.markElapsed);
+    copy(d.markPhase, s.markPhase);
+    copy(d.markAlpha, s.markAlpha);
+    copy(d.markDuration, s.markDuration);
+    copy(d.particleParams[0], s.particleArea.left);
+    copy(d.particleParams[1], s.particleArea.top);
+    copy(d.particleParams[2], s.particleArea.right);
+    copy(d.particleParams[3], s.particleArea.bottom);
+}
+
+// What only the packer writes: the restore rebuilds the scene from these,
+// reads them for the resume, or leaves them (the speaker name is only
+// drawn, the save time only shown); and the fields the packer changes on
+// the way to the file.
+void PackOneWayFields(SaveData& d, const CApp& app, const CScenario& s)
+{
+    PackThumbnail(d, ThumbnailSource(s));
+    d.scriptOffset = s.resumePoint != nullptr && s.scriptBase != nullptr
+                         ? static_cast<int32_t>(s.resumePoint - s.scriptBase)
+                         : 0;
+    d.returnMode = app.returnMode;
+    d.textIndex = static_cast<int32_t>(s.textIndex) - 2;
+    d.lineUnits = s.lineUnits;
+    // A mark that runs is stored in its first phase.
+    for (int m = 0; m < SAVE_MARKS; ++m) {
+        if (d.markState[m] != 0) d.markPhase[m] = 1;
+    }
+    // The fields hold texts; the last byte stays their terminator.
+    d.textPlain[SAVE_TEXT_SIZE - 1] = 0;
+    d.textCopy[SAVE_TEXT_SIZE - 1] = 0;
+    if (s.speakerName != nullptr) {
+        std::memcpy(d.speakerName, s.speakerName, strnlen(s.speakerName, SAVE_NAME_SIZE - 1));
+    }
+    Invert(d.backlogText, app.backlogText);
+    Invert(d.backlogSpeaker, app.backlogSpeaker);
+    Invert(d.backlogVoice, app.backlogVoice);
+    // A store entry that runs to its last byte still ends in the file.
+    for (int e = 0; e < SAVE_BACKLOG_ENTRIES; ++e) {
+        d.backlogText[e][SAVE_BACKLOG_ENTRY_SIZE - 1] = static_cast<char>(0xFF);
+        d.backlogSpeaker[e][SAVE_BACKLOG_ENTRY_SIZE - 1] = static_cast<char>(0xFF);
+        d.backlogVoice[e][SAVE_BACKLOG_ENTRY_SIZE - 1] = static_cast<char>(0xFF);
+    }
+    d.fillColor = s.fillColor;
+    d.tintColor = s.tintColor;
+    d.backupOverlayOn = s.backupOverlayOn;
+    d.sceneByte = s.reservedByte;
+    d.colorFilter = s.colorFilter;
+    std::memcpy(d.saveTime, s.saveTime, sizeof d.saveTime);
+}
+
+// The fields the restore puts back changed: the running text as a heap
+// copy beside its fixed field, the back-log inverted back.
+void RestoreTransformedFields(const SaveData& d, CScenario& s, CApp& app)
+{
+    // The message handlers and the page wait go on with the current text.
+    CScenario::FreeCopy(s.currentText);
+    s.currentText = CScenario::HeapCopy(d.textCopy, strnlen(d.textCopy, SAVE_TEXT_SIZE));
+    Invert(app.backlogText, d.backlogText);
+    Invert(app.backlogSpeaker, d.backlogSpeaker);
+    Invert(app.backlogVoice, d.backlogVoice);
+}
+
+// ---- restoring: the read mark ----
+
+constexpr int32_t NO_BLOCK = -1;  // outside the read marks: never marked, never read
+
+// The image keeps no block number, so the block of the restored line is
+// read from the script: the one the last block instruction before the
+// resume point opens (NO_BLOCK without one).  The walk stops at bytes that
+// are not a whole instruction.
+int32_t BlockBeforeResume(const CScenario& s)
+{
+    int32_t block = NO_BLOCK;
+    if (s.scriptBase == nullptr || s.resumePoint == nullptr) return block;
+    const uint8_t* ins = s.scriptBase;
+    const uint8_t* const end = s.scriptBase + s.scriptSize;
+    while (ins < s.resumePoint && end - ins >= 2 && IsKnownOpcode(ins[0])) {
+        const OpcodeLayout& layout = OPCODE_LAYOUTS[ins[0]];
+        const int length = script::FixedLength(ins);
+        if (length < layout.minLength || length < 2 || length > end - ins) break;
+        const int next = length + script::StringLength(ins);
+        if (next > end - ins) break;
+        if (ins[0] == OP_SET_BLOCK) block = script::W1(ins);
+        ins += next;
+    }
+    return block;
+}
+
+// A load marks no block it did not show: the block becomes the restored
+// line's own.  A line on screen when the game was saved has been read, so
+// skipping passes it after the load as it would once clicked.
+void RestoreReadBlock(const SaveData& d, CScenario& s)
+{
+    s.blockId = BlockBeforeResume(s);
+    if (d.returnMode == MODE_MESSAGE || d.returnMode == MODE_PAGE_WAIT) g_config.SetReadFlag(s.blockId, 1);
 }
 
 // ---- restoring: the scene ----
@@ -300,14 +428,6 @@ void RestoreSceneMarks(const SaveData& d)
         CDib::CopyRect(scene, 0, 0, negative, 0, 0, SCREEN_W, SCREEN_H);
         delete negative;
     }
-}
-
-void RestoreBacklog(const SaveData& d, CApp& app)
-{
-    app.backlogCount = d.backlogCount;
-    Invert(app.backlogText, d.backlogText);
-    Invert(app.backlogSpeaker, d.backlogSpeaker);
-    Invert(app.backlogVoice, d.backlogVoice);
 }
 
 CDib* ReloadPicture(CDib*& picture, platform::HWND window, const char* path)
@@ -454,92 +574,9 @@ void PackSaveData()
     if (g_app == nullptr || g_scenario == nullptr) return;
     const CApp& app = *g_app;
     const CScenario& s = *g_scenario;
-
-    PackThumbnail(d, ThumbnailSource(s));
-    d.scriptOffset = s.resumePoint != nullptr && s.scriptBase != nullptr
-                         ? static_cast<int32_t>(s.resumePoint - s.scriptBase)
-                         : 0;
-    d.returnMode = app.returnMode;
-    d.textIndex = static_cast<int32_t>(s.textIndex) - 2;
-    d.lineUnits = s.lineUnits;
-
-    for (int k = 0; k < SAVE_LAYERS; ++k) CopyField(d.layerNames[k], app.layerNames[k]);
-    for (int i = 0; i < SAVE_ANIM_SLOTS; ++i) {
-        CopyField(d.animImageNames[i], app.animImageNames[i]);
-        for (int v = 0; v < APP_ANIM_CHANNELS; ++v) d.animEnd[v][i] = app.animEndRect[v][i];
-        d.animEnd[APP_ANIM_CHANNELS][i] = app.animEndAlpha[i];
-        d.animSaved[0][i] = app.animSaved[0][i];
-        d.animSaved[1][i] = app.animSaved[1][i];
-    }
-    for (int c = 0; c < SAVE_CHARA_SLOTS; ++c) {
-        CopyField(d.charaNames[c], app.charaNames[c]);
-        d.charaFace[c] = app.charaFace[c];
-        d.charaX[c] = app.charaX[c];
-        d.charaY[c] = app.charaY[c];
-        d.charaVisible[c] = app.charaVisible[c];
-    }
-    CopyField(d.bgmName, app.bgmName);
-    CopyField(d.scriptName, app.scriptName);
-    CopyField(d.loopSeName, app.loopSeName);
-
-    std::memcpy(d.markState, s.markState, sizeof d.markState);
-    std::memcpy(d.markKind, s.markKind, sizeof d.markKind);
-    std::memcpy(d.markX, s.markX, sizeof d.markX);
-    std::memcpy(d.markY, s.markY, sizeof d.markY);
-    std::memcpy(d.markW, s.markW, sizeof d.markW);
-    std::memcpy(d.markH, s.markH, sizeof d.markH);
-    std::memcpy(d.markStart, s.markStart, sizeof d.markStart);
-    std::memcpy(d.markElapsed, s.markElapsed, sizeof d.markElapsed);
-    std::memcpy(d.markPhase, s.markPhase, sizeof d.markPhase);
-    std::memcpy(d.markAlpha, s.markAlpha, sizeof d.markAlpha);
-    std::memcpy(d.markDuration, s.markDuration, sizeof d.markDuration);
-    for (int m = 0; m < SAVE_MARKS; ++m) {
-        if (d.markState[m] != 0) d.markPhase[m] = 1;
-    }
-
-    std::memcpy(d.vars, s.vars, sizeof d.vars);
-    std::memcpy(d.textPlain, s.currentTextPlain, sizeof d.textPlain);
-    std::memcpy(d.textCopy, s.currentTextCopy, sizeof d.textCopy);
-    // The fields hold texts; the last byte stays their terminator.
-    d.textPlain[SAVE_TEXT_SIZE - 1] = 0;
-    d.textCopy[SAVE_TEXT_SIZE - 1] = 0;
-    d.windowType = s.windowType;
-    d.configGameByte = g_config.gameByte;
-    d.configFlag0 = g_config.flag0;
-    d.textX = s.textX;
-    d.textY = s.textY;
-    d.particleParams[0] = s.particleArea.left;
-    d.particleParams[1] = s.particleArea.top;
-    d.particleParams[2] = s.particleArea.right;
-    d.particleParams[3] = s.particleArea.bottom;
-
-    if (s.speakerName != nullptr) {
-        std::memcpy(d.speakerName, s.speakerName, strnlen(s.speakerName, SAVE_NAME_SIZE - 1));
-    }
-    d.lineCount = s.lineCount;
-    d.saveByte = s.saveByte;
-    d.particlesOn = s.particlesOn;
-    d.eventCgShown = s.eventCgShown;
-
-    Invert(d.backlogText, app.backlogText);
-    Invert(d.backlogSpeaker, app.backlogSpeaker);
-    Invert(d.backlogVoice, app.backlogVoice);
-    // A store entry that runs to its last byte still ends in the file.
-    for (int e = 0; e < SAVE_BACKLOG_ENTRIES; ++e) {
-        d.backlogText[e][SAVE_BACKLOG_ENTRY_SIZE - 1] = static_cast<char>(0xFF);
-        d.backlogSpeaker[e][SAVE_BACKLOG_ENTRY_SIZE - 1] = static_cast<char>(0xFF);
-        d.backlogVoice[e][SAVE_BACKLOG_ENTRY_SIZE - 1] = static_cast<char>(0xFF);
-    }
-
-    d.backlogCount = app.backlogCount;
-    d.fillColor = s.fillColor;
-    d.tintColor = s.tintColor;
-    d.backupOverlayOn = s.backupOverlayOn;
-    d.particleLevel = s.particleLevel;
-    d.day = s.day;
-    d.sceneByte = s.reservedByte;
-    d.colorFilter = s.colorFilter;
-    std::memcpy(d.saveTime, s.saveTime, sizeof d.saveTime);
+    const ConfigData& config = g_config;
+    WalkSaveFields(d, app, s, config, ToFile{});
+    PackOneWayFields(d, app, s);
 }
 
 bool SaveDataRestorable(const SaveData& image)
@@ -555,22 +592,13 @@ bool RestoreSaveData(platform::HWND window)
     CApp& app = *g_app;
     CScenario& s = *g_scenario;
 
-    RestoreAppNames(d, app);
     // The script first: loading it resets the particle area, which the
     // image then gives back.
     s.LoadScript(d.scriptName);
     s.ip = s.resumePoint = s.scriptBase + d.scriptOffset;
-    RestoreScenarioFields(d, s);
-
-    std::memset(s.currentTextCopy, 0, sizeof s.currentTextCopy);
-    std::memset(s.currentTextPlain, 0, sizeof s.currentTextPlain);
-    std::memcpy(s.currentTextCopy, d.textCopy, sizeof s.currentTextCopy);
-    std::memcpy(s.currentTextPlain, d.textPlain, sizeof s.currentTextPlain);
-    // The message handlers and the page wait go on with the current text.
-    CScenario::FreeCopy(s.currentText);
-    s.currentText = CScenario::HeapCopy(d.textCopy, strnlen(d.textCopy, SAVE_TEXT_SIZE));
-    g_config.gameByte = d.configGameByte;
-    g_config.flag0 = d.configFlag0;
+    WalkSaveFields(d, app, s, g_config, ToLive{});
+    RestoreTransformedFields(d, s, app);
+    RestoreReadBlock(d, s);
 
     RestoreLayers(d, app);
     s.RedrawScrChars(cdib[CDIB_COMPOSITE]);
@@ -580,7 +608,6 @@ bool RestoreSaveData(platform::HWND window)
     RestoreLoopSe(d, app);
     RestoreSceneMarks(d);
     stage::SetSlot(CDIB_SCENE, stage::NewScreenCopy(cdib[CDIB_COMPOSITE]));
-    RestoreBacklog(d, app);
     ReloadWindowPictures(window);
     if (d.returnMode == MODE_PAGE_WAIT) {
         s.textIndex = static_cast<uint8_t>(d.textIndex + 2);

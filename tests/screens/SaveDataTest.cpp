@@ -373,6 +373,101 @@ TEST_F(SaveDataTest, RoundTripResumesAtTheSavedInstruction)
     EXPECT_EQ(s.vars[4], 4 * 1000 - 5);
 }
 
+// Every field the save puts back comes back as it was: a story with
+// something in every number is packed, restored into a game started anew
+// (no settings file either) and packed again, and the two images agree
+// byte for byte outside what the restore leaves alone.
+TEST_F(SaveDataTest, PackRestorePackGivesTheSameImage)
+{
+    struct Range {
+        const char* name;
+        size_t offset, size;
+    };
+#define ONE_WAY(f) Range{#f, offsetof(SaveData, f), sizeof(SaveData::f)}
+    // Only packed: the restore draws the scene with them, reads them to
+    // resume or shows them.
+    const Range oneWay[] = {ONE_WAY(thumbnail), ONE_WAY(returnMode), ONE_WAY(fillColor),  ONE_WAY(tintColor),
+                            ONE_WAY(backupOverlayOn), ONE_WAY(speakerName), ONE_WAY(sceneByte),
+                            ONE_WAY(colorFilter), ONE_WAY(saveTime)};
+#undef ONE_WAY
+    MakeStory();
+    std::mt19937 random(2026);
+    auto fill = [&random](auto& field) {
+        uint8_t* bytes = reinterpret_cast<uint8_t*>(&field);
+        for (size_t i = 0; i < sizeof field; ++i) bytes[i] = static_cast<uint8_t>(random() | 1);
+    };
+    // Something in every number of the story; names, texts and modes as a
+    // story holds them.
+    CApp& app = *g_app;
+    CScenario& s = *g_scenario;
+    fill(app.animEndRect);
+    fill(app.animEndAlpha);
+    fill(app.animSaved);
+    fill(app.charaFace);
+    fill(app.charaX);
+    fill(app.charaY);
+    fill(app.charaVisible);
+    fill(s.vars);
+    fill(s.particleLevel);
+    fill(s.day);
+    fill(s.lineUnits);
+    fill(s.eventCgShown);
+    fill(s.saveByte);
+    fill(g_config.gameByte);
+    fill(g_config.flag0);
+    fill(s.particlesOn);
+    fill(s.textX);
+    fill(s.textY);
+    fill(s.lineCount);
+    fill(s.markState);
+    fill(s.markKind);
+    fill(s.markX);
+    fill(s.markY);
+    fill(s.markW);
+    fill(s.markH);
+    fill(s.markStart);
+    fill(s.markElapsed);
+    fill(s.markPhase);
+    fill(s.markAlpha);
+    fill(s.markDuration);
+    fill(s.particleArea);
+    s.windowType = WINDOW_CINEMA;
+    app.returnMode = MODE_PAGE_WAIT;  // the text index and its units come back too
+    s.textIndex = 19;
+    // Names as the restore keeps them: it drops a picture's directory.
+    std::memset(app.layerNames[1], 0, sizeof app.layerNames[1]);
+    std::strcpy(app.layerNames[1], "bg01.bmp");
+    std::strcpy(app.animImageNames[3], "anim.bmp");
+    std::strcpy(app.loopSeName, "rain.ogg");
+    std::strcpy(s.currentTextCopy, "\xC4\xE3\xBA\xC3\xA3\xAC");
+    PackSaveData();
+    ASSERT_TRUE(CheckSaveImage(g_saveData));
+    const SaveData first = g_saveData;
+
+    driver.Shutdown();
+    std::filesystem::remove(dir / "sav2" / "Config.dat");
+    ASSERT_TRUE(driver.Start(dir.string()));
+    g_app->mode = static_cast<GameMode>(MODE_LAST + 1);
+    g_saveData = first;
+    ASSERT_TRUE(RestoreSaveData(driver.Window()));
+    PackSaveData();
+    const SaveData& second = g_saveData;
+
+    std::vector<bool> excluded(SAVE_DATA_SIZE, false);
+    for (const Range& r : oneWay) std::fill(excluded.begin() + r.offset, excluded.begin() + r.offset + r.size, true);
+    int differing = 0;
+    for (size_t at = 0; at < SAVE_DATA_SIZE; ++at) {
+        if (excluded[at] || first.Bytes()[at] == second.Bytes()[at]) continue;
+        if (++differing <= 10) ADD_FAILURE() << "byte " << at << " was " << int(first.Bytes()[at]) << ", is "
+                                             << int(second.Bytes()[at]);
+    }
+    EXPECT_EQ(differing, 0);
+    // The walk does reach the restored engine: a field outside the
+    // excluded ranges really holds the stored number.
+    EXPECT_EQ(std::memcmp(g_scenario->markDuration, first.markDuration, sizeof first.markDuration), 0);
+    EXPECT_EQ(g_config.gameByte, first.configGameByte);
+}
+
 TEST_F(SaveDataTest, ResumeModesSetTheMessagePhase)
 {
     struct Case {
