@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -142,6 +143,10 @@ void RunMove(CScenario& s, ArgReader args)
     }
     CopyWhole(Screen(), backup);
     CopyWhole(Scene(), backup);
+    // The characters the move leaves out are gone from the scene, so their
+    // records read as hidden too (a save taken now brings back only the
+    // named ones); their pictures and places stay for a later move.
+    if (g_app) std::fill(std::begin(g_app->charaVisible), std::end(g_app->charaVisible), 0);
     for (const Placement& p : groups) {
         if (g_app) {
             g_app->charaX[p.slot] = static_cast<int16_t>(p.x);

@@ -118,7 +118,16 @@ void CLoadScreen::Resume()
 {
     if (g_app == nullptr) return;
     const GameMode saved = g_saveData.returnMode;
-    g_app->mode = (saved == MODE_MESSAGE || saved == MODE_PAGE_WAIT) ? saved : MODE_SCRIPT;
+    const bool atText = saved == MODE_MESSAGE || saved == MODE_PAGE_WAIT;
+    g_app->mode = atText ? saved : MODE_SCRIPT;
+    // The restored line is shown from now on: auto's delay and the click-wait
+    // icon count from here, not from when the line was shown before the save.
+    if (atText && g_scenario != nullptr) {
+        const uint32_t now = platform::NowMs();
+        g_scenario->pageEndTime = now;
+        g_scenario->clickWaitStart = now;
+        g_scenario->clickWaitFrame = 0;
+    }
 }
 
 void CLoadScreen::CursorGlide(platform::HWND window) { slots.CursorGlide(window); }
