@@ -28,6 +28,10 @@ int CMouse::PollButtons(KeyDownQuery isDown)
     return left;
 }
 
+void CMouse::SpendCtrl() { SpendCtrl(&IsKeyDownNow); }
+
+void CMouse::SpendCtrl(KeyDownQuery isDown) { ctrl = isDown(VK_CONTROL) ? 1 : 0; }
+
 // The cursor may be captured outside the client area, so both halves are
 // signed: a position left of the window gives a negative x.
 int CMouse::SetPosition(HWND, LPARAM lParam)

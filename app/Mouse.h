@@ -20,6 +20,14 @@ public:
     int PollButtons();
     int PollButtons(KeyDownQuery isDown);
 
+    // Lets go of a Ctrl that has done its work (cut a card short, passed a
+    // page): the flag then reads as the key is now, so a Ctrl still held
+    // goes on skipping.  Only a key-down message sets the flag again, and a
+    // held Ctrl repeats on some systems but not on others (X11 sends no
+    // repeats for it).
+    void SpendCtrl();
+    void SpendCtrl(KeyDownQuery isDown);
+
     // Stores the position of a mouse-move message: x from the low and y
     // from the high 16 bits of lParam, each a signed 16-bit value.
     // Returns 1.

@@ -409,7 +409,7 @@ bool RunStep(CScenario& s)
 bool CScenario::FrameCgMontage()
 {
     if (g_mouse != nullptr && (g_mouse->ctrl != 0 || g_mouse->right != 0)) {
-        g_mouse->ctrl = 0;
+        g_mouse->SpendCtrl();
         g_mouse->right = 0;
         phase = STEP_COUNT - 1;
     }

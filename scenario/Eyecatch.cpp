@@ -131,12 +131,13 @@ void EyeCard(CScenario& s)
     EyeNext(s);
 }
 
-// The card stays; the click and Ctrl that cut the card short are spent here.
+// The card stays; the click and Ctrl that cut the card short are spent here
+// (a Ctrl still held goes on skipping the text after the card).
 void EyeHold(CScenario& s)
 {
     if (!EyeStepOver(s, EYE_STEP_MS[EYE_HOLD])) return;
     if (g_mouse != nullptr) {
-        g_mouse->ctrl = 0;
+        g_mouse->SpendCtrl();
         g_mouse->left = 0;
     }
     EyeNext(s);
@@ -425,7 +426,7 @@ bool CScenario::FrameEyecatch2()
 {
     // From the first timed step on, Ctrl or a left click ends the card.
     if (phase > EC2_LOAD && phase < EC2_END && g_mouse != nullptr && (g_mouse->ctrl != 0 || g_mouse->left != 0)) {
-        g_mouse->ctrl = 0;
+        g_mouse->SpendCtrl();
         g_mouse->left = 0;
         phase = EC2_END;
         return true;

@@ -80,7 +80,7 @@ bool TakeRestoreInput()
 
 void ConsumeCtrl()
 {
-    if (g_mouse) g_mouse->ctrl = 0;
+    if (g_mouse) g_mouse->SpendCtrl();
 }
 
 uint32_t Now() { return platform::NowMs(); }

@@ -49,6 +49,7 @@ bool SpaceKey();
 void ConsumeLeft();
 void ConsumeRight();
 void ConsumeSpace();
+// Spends Ctrl: a Ctrl still held goes on reading as held (CMouse::SpendCtrl).
 void ConsumeCtrl();
 // A hidden window comes back on any click or Space: true when one came,
 // which is then consumed.
