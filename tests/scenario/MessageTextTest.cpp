@@ -311,7 +311,11 @@ TEST_F(MessageTextTest, MoveCommandPlacesTheNamedCharacters)
     g_charaBody[2]->Create(nullptr, 100, 200, 32);
     g_charaBody[2]->FillRect(0, 0, 100, 200, 0xFFFF0000);
     g_app->charaY[2] = 90;
+    g_app->charaVisible[6] = 1;  // on the stage, left out of the move
+    g_app->charaX[6] = 650;
     EXPECT_EQ(Command("#p(1)[2]300:(2)[4]500:#"), 23);
+    EXPECT_EQ(g_app->charaVisible[6], 0) << "gone from the scene: hidden";
+    EXPECT_EQ(g_app->charaX[6], 650) << "its place stays";
     EXPECT_EQ(g_app->charaX[1], 300);
     EXPECT_EQ(g_app->charaY[2], 0) << "drawn at the top edge, and restored there";
     EXPECT_EQ(g_app->charaFace[1], 2);

@@ -182,7 +182,7 @@ TEST_F(LoadedGameTest, AutoWaitsItsDelayOnTheRestoredLine)
 TEST_F(LoadedGameTest, MoveLeavesTheUnnamedCharactersHidden)
 {
     WriteStory("move.s",
-               "bg 1 \"bg01.bmp\"\ntransition 0 0\n"
+               "bg 1 \"bg01.bmp\"\n"
                "chara_load 0 \"ch01.bmp\"\nchara_set 0 0 200 90\n"
                "chara_load 1 \"ch01.bmp\"\nchara_set 1 0 600 90\n"
                "transition 0 0\n"
