@@ -200,7 +200,8 @@ void PackSaveData();
 bool SaveDataRestorable(const SaveData& image);
 
 // Applies g_saveData: CApp, CScenario and two settings bytes, the script
-// resumed at the saved instruction, the scene, sounds, back-log and message
+// resumed at the saved instruction (its read block taken from the script,
+// which the image does not keep), the scene, sounds, back-log and message
 // window rebuilt.  Sets no game mode.  The caller has freed the speaker
 // name, deleted the looping sound-effect channel and cleared
 // CApp.loopSeName.  False, with nothing changed, when the image is not

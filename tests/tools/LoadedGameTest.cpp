@@ -39,7 +39,11 @@ protected:
         delete dir;
     }
     void SetUp() override { std::filesystem::remove_all(*dir / "sav2"); }
-    void TearDown() override { driver.Shutdown(); }
+    void TearDown() override
+    {
+        for (const auto& box : driver.MessageBoxes()) ADD_FAILURE() << box.caption << ": " << box.text;
+        driver.Shutdown();
+    }
 
     static void WriteStory(const std::string& name, const std::string& source)
     {
