@@ -38,9 +38,10 @@ constexpr int SCREEN_H = platform::CLIENT_HEIGHT;
 // cell of that size per track, one below the other.
 constexpr int TRACK_W = 330;
 constexpr int TRACK_H = 56;
+// Track i lies in column i / 4 and row i % 4.
 constexpr int TRACKS_PER_COLUMN = 4;
-constexpr int TRACK_LEFT = 38;  // the first column's left edge and the first row's top
-constexpr int TRACK_TOP = 148;
+constexpr int TRACK_LEFT = 38;   // the first column
+constexpr int TRACK_TOP = 148;   // the first row
 constexpr int TRACK_COLUMN_STEP = 386;
 constexpr int TRACK_ROW_STEP = 70;
 constexpr std::array<platform::RECT, CMusicRoom::TRACK_COUNT> TRACK_RECTS = [] {
