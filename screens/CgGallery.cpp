@@ -7,8 +7,6 @@
 #include "app/App.h"
 #include "app/ConfigData.h"
 #include "app/Mouse.h"
-#include "graphics/Blender.h"
-#include "graphics/DegreeTables.h"
 #include "graphics/Dib.h"
 #include "platform/Time.h"
 #include "scenario/EventCgNames.h"
@@ -49,19 +47,11 @@ constexpr SheetCell THUMB_AREA = {75, 124, 690, 406};
 constexpr platform::RECT PAGE_RECTS[CCgGallery::PAGE_BUTTONS] = {{694, 95, 712, 113}, {727, 95, 745, 113}};
 constexpr SheetCell PAGE_CELLS[CCgGallery::PAGE_BUTTONS] = {{0, 130, 18, 18}, {18, 130, 18, 18}};
 
-constexpr platform::RECT TAB_RECTS[CCgGallery::TAB_COUNT] = {
-    {59, 545, 188, 564}, {205, 545, 367, 564}, {391, 545, 549, 564}, {715, 565, 793, 588}};
 // The gallery's own tab never lights; its entry is the mark that shows it
 // chosen, drawn into the page.
 constexpr SheetCell TAB_CELLS[CCgGallery::TAB_COUNT] = {
     {295, 0, 129, 19}, {167, 19, 162, 19}, {167, 38, 158, 19}, {167, 58, 78, 23}};
 constexpr SheetCell BACK_GLOW_CELL = {245, 58, 78, 23};
-
-// The back button's flash: half a sine wave over its time; the glow is
-// added over the lit button while it rises and blended alone while it falls.
-constexpr int FLASH_DEGREES = 180;
-constexpr int FLASH_RISE_LAST = 89;
-constexpr int FLASH_PEAK = 180;
 
 constexpr int PATH_SIZE = 64;
 
@@ -77,14 +67,6 @@ void ClearRight()
 
 bool LeftHeld() { return g_mouse != nullptr && g_mouse->left != 0; }
 bool RightClicked() { return g_mouse != nullptr && g_mouse->right != 0; }
-
-// The blend library does not clip: the glow is added only when its cell
-// lies inside the sheet (the button's place lies inside the screen).
-bool CellInside(const CDib* picture, const SheetCell& cell)
-{
-    return picture != nullptr && cell.x >= 0 && cell.y >= 0 && cell.x + cell.w <= picture->GetWidth() &&
-           cell.y + cell.h <= picture->GetHeight();
-}
 
 // A copy of a whole picture in a new slot picture of its size.
 CDib* CopyToSlot(int slot, const CDib* source)
@@ -123,7 +105,7 @@ CCgGallery::CCgGallery()
     for (int s = 0; s < THUMBS_PER_PAGE; ++s)
         thumbRects[s] = {ThumbX(s), ThumbY(s), ThumbX(s) + THUMB_WIDTH, ThumbY(s) + THUMB_HEIGHT};
     std::memcpy(pageRects, PAGE_RECTS, sizeof pageRects);
-    std::memcpy(tabRects, TAB_RECTS, sizeof tabRects);
+    std::memcpy(tabRects, EXTRAS_TAB_RECTS, sizeof tabRects);
     if (g_app != nullptr) g_app->dirtyRect = {0, 0, SCREEN_W, SCREEN_H};
 }
 
@@ -423,31 +405,13 @@ void CCgGallery::Leave()
 
 void CCgGallery::BackFlash()
 {
-    if (RunTimedStep(startTime, elapsed, progress, BACK_FLASH_MS, nullptr, nullptr)) {
+    if (RunExtrasBackFlash(startTime, elapsed, progress, cdib[SLOT_CLEAN], cdib[SLOT_SHEET], tabRects[TAB_BACK - 1],
+                           TAB_CELLS[TAB_BACK - 1], BACK_GLOW_CELL))
         state = STATE_TO_TITLE;
-        return;
-    }
-    CDib* screen = cdib[CDIB_SCREEN];
-    const CDib* sheet = cdib[SLOT_SHEET];
-    const platform::RECT& back = tabRects[TAB_BACK - 1];
-    const SheetCell& lit = TAB_CELLS[TAB_BACK - 1];
-    RestoreItemArea(screen, cdib[SLOT_CLEAN], back, lit);
-    const int degrees = static_cast<int>(static_cast<uint64_t>(elapsed) * FLASH_DEGREES / BACK_FLASH_MS);
-    const int level = static_cast<int>(FLASH_PEAK * SinDeg(degrees));
-    if (degrees <= FLASH_RISE_LAST) {
-        DrawItemHighlight(screen, sheet, back, lit);
-        if (g_blender != nullptr && CellInside(sheet, BACK_GLOW_CELL))
-            g_blender->AddAlphaRect(screen, back.left, back.top, sheet, BACK_GLOW_CELL.x, BACK_GLOW_CELL.y,
-                                    BACK_GLOW_CELL.w, BACK_GLOW_CELL.h, level);
-    } else {
-        CDib::AlphaBlendRect(screen, back.left, back.top, sheet, BACK_GLOW_CELL.x, BACK_GLOW_CELL.y,
-                             BACK_GLOW_CELL.w, BACK_GLOW_CELL.h, level);
-    }
 }
 
 void CCgGallery::ToTitle()
 {
-    DeleteSlotPictures(SLOT_PAGE, SLOT_LAST_FREED);
     state = STATE_BUILD;
-    if (g_app != nullptr) g_app->mode = MODE_TITLE;
+    LeaveExtrasToTitle(SLOT_PAGE, SLOT_LAST_FREED);
 }

@@ -20,14 +20,14 @@ public:
     static constexpr int THUMB_WIDTH = 160;
     static constexpr int THUMB_HEIGHT = 120;
     static constexpr int PAGE_BUTTONS = 2;
-    static constexpr int TAB_COUNT = 4;
+    static constexpr int TAB_COUNT = EXTRAS_TAB_COUNT;
     static constexpr uint8_t TAB_GALLERY = EXTRAS_TAB_GALLERY;
     static constexpr uint8_t TAB_SCENE_REPLAY = EXTRAS_TAB_SCENE_REPLAY;
     static constexpr uint8_t TAB_MUSIC_ROOM = EXTRAS_TAB_MUSIC_ROOM;
     static constexpr uint8_t TAB_BACK = EXTRAS_TAB_BACK;
 
     static constexpr uint32_t FADE_MS = 500;         // the fade-in, the viewer's fades, the right-click leave
-    static constexpr uint32_t BACK_FLASH_MS = 400;
+    static constexpr uint32_t BACK_FLASH_MS = EXTRAS_BACK_FLASH_MS;
 
     static constexpr const char* MUSIC_FILE = "bgm04.ogg";
     static constexpr const char* CLICK_SOUND = "se\\sys_a002.ogg";

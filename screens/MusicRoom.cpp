@@ -7,8 +7,6 @@
 #include "app/App.h"
 #include "app/ConfigData.h"
 #include "app/Mouse.h"
-#include "graphics/Blender.h"
-#include "graphics/DegreeTables.h"
 #include "graphics/Dib.h"
 #include "platform/Time.h"
 #include "scenario/Scenario.h"
@@ -40,23 +38,26 @@ constexpr int SCREEN_H = platform::CLIENT_HEIGHT;
 // cell of that size per track, one below the other.
 constexpr int TRACK_W = 330;
 constexpr int TRACK_H = 56;
+// Track i lies in column i / 4 and row i % 4.
+constexpr int TRACKS_PER_COLUMN = 4;
+constexpr int TRACK_LEFT = 38;   // the first column
+constexpr int TRACK_TOP = 148;   // the first row
+constexpr int TRACK_COLUMN_STEP = 386;
+constexpr int TRACK_ROW_STEP = 70;
 constexpr std::array<platform::RECT, CMusicRoom::TRACK_COUNT> TRACK_RECTS = [] {
     std::array<platform::RECT, CMusicRoom::TRACK_COUNT> rects{};
     for (int i = 0; i < CMusicRoom::TRACK_COUNT; ++i) {
-        const int x = 386 * (i / 4) + 38;
-        const int y = 70 * (i % 4) + 148;
+        const int x = TRACK_COLUMN_STEP * (i / TRACKS_PER_COLUMN) + TRACK_LEFT;
+        const int y = TRACK_ROW_STEP * (i % TRACKS_PER_COLUMN) + TRACK_TOP;
         rects[i] = {x, y, x + TRACK_W, y + TRACK_H};
     }
     return rects;
 }();
 
-constexpr platform::RECT TAB_RECTS[CMusicRoom::TAB_COUNT] = {
-    {59, 545, 188, 564}, {205, 545, 367, 564}, {391, 545, 549, 564}, {715, 565, 793, 588}};
-// Tab highlights in "patch2\music_p.bmp"; the room's own tab has none.
-constexpr SheetCell TAB_CELLS[CMusicRoom::TAB_COUNT] = {{0, 0, 129, 19}, {0, 19, 162, 19}, {0, 0, 0, 0}, {0, 58, 78, 23}};
-constexpr SheetCell TAB_MARK = {158, 38, 158, 19};
-constexpr int TAB_MARK_X = 391;
-constexpr int TAB_MARK_Y = 545;
+// Tab highlights in "patch2\music_p.bmp".  The room's own tab never lights;
+// its entry is the mark that shows it chosen, drawn into the room.
+constexpr SheetCell TAB_CELLS[CMusicRoom::TAB_COUNT] = {
+    {0, 0, 129, 19}, {0, 19, 162, 19}, {158, 38, 158, 19}, {0, 58, 78, 23}};
 constexpr SheetCell BACK_GLOW = {78, 58, 78, 23};
 
 constexpr platform::RECT BUTTON_RECTS[CMusicRoom::BUTTON_COUNT] = {
@@ -70,8 +71,8 @@ constexpr int PLAY_STOP_STOPPED_X = 534;  // while stopped; the row below is its
 constexpr int PLAY_STOP_STOPPED_Y = 35;
 
 // The list area, restored whole when the current track changes.
-constexpr int LIST_X = 38;
-constexpr int LIST_Y = 148;
+constexpr int LIST_X = TRACK_LEFT;
+constexpr int LIST_Y = TRACK_TOP;
 constexpr int LIST_W = 716;
 constexpr int LIST_H = 372;
 
@@ -106,7 +107,7 @@ CMusicRoom::CMusicRoom()
       playing(0), startTime(0), elapsed(0), progress(0), track(FIRST_TRACK)
 {
     std::copy(TRACK_RECTS.begin(), TRACK_RECTS.end(), trackRects);
-    std::memcpy(tabRects, TAB_RECTS, sizeof tabRects);
+    std::memcpy(tabRects, EXTRAS_TAB_RECTS, sizeof tabRects);
     std::memcpy(buttonRects, BUTTON_RECTS, sizeof buttonRects);
     if (g_app != nullptr) g_app->dirtyRect = {0, 0, SCREEN_W, SCREEN_H};
 }
@@ -137,7 +138,7 @@ void CMusicRoom::Build()
     CDib::CopyRect(clean, 0, 0, room, 0, 0, room->GetWidth(), room->GetHeight());
     LoadSlotPicture(SLOT_LIT, "patch2\\music_p2.bmp");
     const CDib* playingLook = LoadSlotPicture(SLOT_PLAYING, "patch2\\music_p3.bmp");
-    CDib::AlphaRect(room, TAB_MARK_X, TAB_MARK_Y, sheet, TAB_MARK.x, TAB_MARK.y, TAB_MARK.w, TAB_MARK.h);
+    DrawItemHighlight(room, sheet, tabRects[TAB_MUSIC_ROOM - 1], TAB_CELLS[TAB_MUSIC_ROOM - 1]);
     // The title music goes on; any other music gives way to it.
     StartExtrasMusic(TITLE_MUSIC);
     DrawTrackCell(room, playingLook, track);
@@ -309,34 +310,15 @@ void CMusicRoom::Leave()
                          255 - progress);
 }
 
-// The back tab lights and glows up over the first 90 degrees, then the
-// glow alone fades out.
 void CMusicRoom::FlashBackButton()
 {
-    if (RunTimedStep(startTime, elapsed, progress, BACK_FLASH_MS, nullptr, nullptr)) {
+    if (RunExtrasBackFlash(startTime, elapsed, progress, cdib[SLOT_CLEAN], cdib[SLOT_SHEET], tabRects[TAB_BACK - 1],
+                           TAB_CELLS[TAB_BACK - 1], BACK_GLOW))
         state = STATE_TO_TITLE;
-        return;
-    }
-    const platform::RECT& r = tabRects[TAB_BACK - 1];
-    const SheetCell& lit = TAB_CELLS[TAB_BACK - 1];
-    const CDib* sheet = cdib[SLOT_SHEET];
-    const int angle = static_cast<int>(elapsed * 180 / BACK_FLASH_MS);  // below 180 while the flash runs
-    const int level = static_cast<int>(180 * SinDeg(angle));
-    Restore(r.left, r.top, lit.w, lit.h);
-    if (angle <= 89) {
-        CDib::AlphaRect(Screen(), r.left, r.top, sheet, lit.x, lit.y, lit.w, lit.h);
-        if (g_blender != nullptr)
-            g_blender->AddAlphaRect(Screen(), r.left, r.top, sheet, BACK_GLOW.x, BACK_GLOW.y, BACK_GLOW.w, BACK_GLOW.h,
-                                    level);
-    } else {
-        CDib::AlphaBlendRect(Screen(), r.left, r.top, sheet, BACK_GLOW.x, BACK_GLOW.y, BACK_GLOW.w, BACK_GLOW.h,
-                             level);
-    }
 }
 
 void CMusicRoom::ToTitle()
 {
-    DeleteSlotPictures(SLOT_ROOM, SLOT_LAST_FREED);
     state = STATE_BUILD;
-    if (g_app != nullptr) g_app->mode = MODE_TITLE;
+    LeaveExtrasToTitle(SLOT_ROOM, SLOT_LAST_FREED);
 }

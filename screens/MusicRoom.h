@@ -13,7 +13,7 @@
 class CMusicRoom {
 public:
     static constexpr int TRACK_COUNT = 8;
-    static constexpr int TAB_COUNT = 4;
+    static constexpr int TAB_COUNT = EXTRAS_TAB_COUNT;
     static constexpr int BUTTON_COUNT = 3;
 
     static constexpr uint8_t TAB_GALLERY = EXTRAS_TAB_GALLERY;
@@ -27,7 +27,7 @@ public:
     static constexpr int8_t FIRST_TRACK = 3;  // the title music
     static constexpr uint32_t FADE_IN_MS = 500;
     static constexpr uint32_t LEAVE_MS = 500;
-    static constexpr uint32_t BACK_FLASH_MS = 400;
+    static constexpr uint32_t BACK_FLASH_MS = EXTRAS_BACK_FLASH_MS;
     static constexpr const char* TITLE_MUSIC = "bgm04.ogg";
     static constexpr const char* CLICK_SOUND = "se\\sys_a002.ogg";
 

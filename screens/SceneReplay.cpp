@@ -6,8 +6,6 @@
 #include "app/App.h"
 #include "app/ConfigData.h"
 #include "app/Mouse.h"
-#include "graphics/Blender.h"
-#include "graphics/DegreeTables.h"
 #include "graphics/Dib.h"
 #include "graphics/GlyphFont.h"
 #include "platform/Time.h"
@@ -44,19 +42,11 @@ constexpr int SCENE_TOP = 76;
 constexpr int FRAME_MARGIN = 3;  // the highlight frame reaches this far around a thumbnail
 constexpr SheetCell SCENE_FRAME_CELL = {330, 0, 151, 116};
 
-constexpr platform::RECT TAB_RECTS[CSceneReplay::TAB_COUNT] = {
-    {59, 545, 188, 564}, {205, 545, 367, 564}, {391, 545, 549, 564}, {715, 565, 793, 588}};
 // The list's own tab never lights; its entry is the mark that shows it
 // chosen, drawn into the list at the tab's corner.
 constexpr SheetCell TAB_CELLS[CSceneReplay::TAB_COUNT] = {
     {0, 0, 129, 19}, {162, 19, 162, 19}, {0, 38, 158, 19}, {0, 58, 78, 23}};
 constexpr SheetCell BACK_GLOW_CELL = {78, 58, 78, 23};
-
-// The back button's flash: half a sine wave over its time; the glow is
-// added over the lit button while it rises and blended alone while it falls.
-constexpr int FLASH_DEGREES = 180;
-constexpr int FLASH_RISE_LAST = 89;
-constexpr int FLASH_PEAK = 180;
 
 constexpr int STORY_FONT_SIZE = 24;
 
@@ -79,14 +69,6 @@ void Zero(T& object)
     std::memset(&object, 0, sizeof object);
 }
 
-// The blend library does not clip: the glow is added only when its cell
-// lies inside the sheet (the button's place lies inside the screen).
-bool CellInside(const CDib* picture, const SheetCell& cell)
-{
-    return picture != nullptr && cell.x >= 0 && cell.y >= 0 && cell.x + cell.w <= picture->GetWidth() &&
-           cell.y + cell.h <= picture->GetHeight();
-}
-
 // The frame's area around scene i, restored from the clean list.
 void RestoreFrameArea(CDib* dst, int index)
 {
@@ -104,7 +86,7 @@ CSceneReplay::CSceneReplay()
 {
     for (int i = 0; i < SCENE_COUNT; ++i)
         sceneRects[i] = {SceneX(i), SceneY(i), SceneX(i) + THUMB_WIDTH, SceneY(i) + THUMB_HEIGHT};
-    std::memcpy(tabRects, TAB_RECTS, sizeof tabRects);
+    std::memcpy(tabRects, EXTRAS_TAB_RECTS, sizeof tabRects);
     if (g_app != nullptr) g_app->dirtyRect = {0, 0, SCREEN_W, SCREEN_H};
 }
 
@@ -282,31 +264,13 @@ void CSceneReplay::StartScene()
 
 void CSceneReplay::BackFlash()
 {
-    if (RunTimedStep(startTime, elapsed, progress, BACK_FLASH_MS, nullptr, nullptr)) {
+    if (RunExtrasBackFlash(startTime, elapsed, progress, cdib[SLOT_CLEAN], cdib[SLOT_SHEET], tabRects[TAB_BACK - 1],
+                           TAB_CELLS[TAB_BACK - 1], BACK_GLOW_CELL))
         state = STATE_TO_TITLE;
-        return;
-    }
-    CDib* screen = cdib[CDIB_SCREEN];
-    const CDib* sheet = cdib[SLOT_SHEET];
-    const platform::RECT& back = tabRects[TAB_BACK - 1];
-    const SheetCell& lit = TAB_CELLS[TAB_BACK - 1];
-    RestoreItemArea(screen, cdib[SLOT_CLEAN], back, lit);
-    const int degrees = static_cast<int>(static_cast<uint64_t>(elapsed) * FLASH_DEGREES / BACK_FLASH_MS);
-    const int level = static_cast<int>(FLASH_PEAK * SinDeg(degrees));
-    if (degrees <= FLASH_RISE_LAST) {
-        DrawItemHighlight(screen, sheet, back, lit);
-        if (g_blender != nullptr && screen != nullptr && CellInside(sheet, BACK_GLOW_CELL))
-            g_blender->AddAlphaRect(screen, back.left, back.top, sheet, BACK_GLOW_CELL.x, BACK_GLOW_CELL.y,
-                                    BACK_GLOW_CELL.w, BACK_GLOW_CELL.h, level);
-    } else if (screen != nullptr && sheet != nullptr) {
-        CDib::AlphaBlendRect(screen, back.left, back.top, sheet, BACK_GLOW_CELL.x, BACK_GLOW_CELL.y,
-                             BACK_GLOW_CELL.w, BACK_GLOW_CELL.h, level);
-    }
 }
 
 void CSceneReplay::ToTitle()
 {
-    DeleteSlotPictures(SLOT_LIST, SLOT_LAST_FREED);
     state = STATE_BUILD;
-    if (g_app != nullptr) g_app->mode = MODE_TITLE;
+    LeaveExtrasToTitle(SLOT_LIST, SLOT_LAST_FREED);
 }

@@ -18,14 +18,14 @@ public:
     static constexpr int SCENE_COLUMNS = 4;
     static constexpr int THUMB_WIDTH = 145;
     static constexpr int THUMB_HEIGHT = 110;
-    static constexpr int TAB_COUNT = 4;
+    static constexpr int TAB_COUNT = EXTRAS_TAB_COUNT;
     static constexpr uint8_t TAB_GALLERY = EXTRAS_TAB_GALLERY;
     static constexpr uint8_t TAB_SCENE_REPLAY = EXTRAS_TAB_SCENE_REPLAY;  // the list's own tab: never hovered
     static constexpr uint8_t TAB_MUSIC_ROOM = EXTRAS_TAB_MUSIC_ROOM;
     static constexpr uint8_t TAB_BACK = EXTRAS_TAB_BACK;
 
     static constexpr uint32_t FADE_MS = 500;  // the fade-in and the fade to a scene
-    static constexpr uint32_t BACK_FLASH_MS = 400;
+    static constexpr uint32_t BACK_FLASH_MS = EXTRAS_BACK_FLASH_MS;
 
     static constexpr const char* MUSIC_FILE = "bgm04.ogg";
     static constexpr const char* START_SOUND = "sys_g004.ogg";

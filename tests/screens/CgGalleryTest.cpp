@@ -541,31 +541,13 @@ TEST_P(CgGalleryLeaveTest, LeavesByTabOrRightClick)
         const RECT tab = g_cgGallery->tabRects[c.tab - 1];
         driver.Click(Cx(tab), Cy(tab));
     }
-    bool rose = false, fell = false;
+    // The back tab leads through its flash (its look: ExtrasCommonTest).
+    bool flashed = false;
     for (int i = 0; i < 200 && driver.Mode() == MODE_CG_GALLERY; ++i) {
-        const bool flashing = g_cgGallery->state == CCgGallery::STATE_BACK_FLASH;
+        flashed = flashed || g_cgGallery->state == CCgGallery::STATE_BACK_FLASH;
         driver.RunFrames(1);
-        if (!flashing || g_cgGallery == nullptr || g_cgGallery->state != CCgGallery::STATE_BACK_FLASH) continue;
-        // The button flashes: lit with the glow added while the flash rises,
-        // the glow alone blended over the plain button while it falls.
-        const RECT back = g_cgGallery->tabRects[CCgGallery::TAB_BACK - 1];
-        const uint32_t at = ScreenAt(back.left + 1, back.top + 1);
-        const uint32_t green = (at >> 8) & 0xFF, blue = at & 0xFF;
-        if (g_cgGallery->elapsed * 180 / CCgGallery::BACK_FLASH_MS <= 89) {
-            rose = true;
-            EXPECT_EQ(green, (TAB_LIT >> 8) & 0xFF) << g_cgGallery->elapsed;
-            EXPECT_GT(blue, TAB_LIT & 0xFF) << g_cgGallery->elapsed;
-            if (g_cgGallery->elapsed >= 100 && g_cgGallery->elapsed < 110) Dump("gallery-back.png");
-        } else {
-            fell = true;
-            EXPECT_LE(green, (PAGE_BG[1] >> 8) & 0xFF) << g_cgGallery->elapsed;
-            EXPECT_GT(blue, PAGE_BG[1] & 0xFF) << g_cgGallery->elapsed;
-        }
     }
-    if (c.tab == CCgGallery::TAB_BACK) {
-        EXPECT_TRUE(rose);
-        EXPECT_TRUE(fell);
-    }
+    EXPECT_EQ(flashed, c.tab == CCgGallery::TAB_BACK);
     ASSERT_EQ(driver.Mode(), c.next);
     EXPECT_GE(platform::NowMs() - begin, c.takesMs);
     EXPECT_LT(platform::NowMs() - begin, c.takesMs + 30);

@@ -590,31 +590,14 @@ TEST_P(SceneReplayLeaveTest, LeavesByTabOrRightClick)
     } else {
         driver.Click(Cx(Tab(c.tab)), Cy(Tab(c.tab)));
     }
-    bool rose = false, fell = false;
+    // The back tab leads through its flash (its look: ExtrasCommonTest).
+    bool flashed = false;
     int frames = 0;
     for (; frames < 200 && driver.Mode() == MODE_SCENE_REPLAY; ++frames) {
-        const bool flashing = g_sceneReplay->state == CSceneReplay::STATE_BACK_FLASH;
+        flashed = flashed || g_sceneReplay->state == CSceneReplay::STATE_BACK_FLASH;
         driver.RunFrames(1);
-        if (!flashing || g_sceneReplay == nullptr || g_sceneReplay->state != CSceneReplay::STATE_BACK_FLASH) continue;
-        // The button flashes: lit with the glow added while the flash rises,
-        // the glow alone blended over the plain button while it falls.
-        const RECT back = Tab(CSceneReplay::TAB_BACK);
-        const uint32_t at = ScreenAt(back.left + 1, back.top + 1);
-        const uint32_t green = (at >> 8) & 0xFF, blue = at & 0xFF;
-        if (g_sceneReplay->elapsed * 180 / CSceneReplay::BACK_FLASH_MS <= 89) {
-            rose = true;
-            EXPECT_EQ(green, (TAB_LIT >> 8) & 0xFF) << g_sceneReplay->elapsed;
-            EXPECT_GT(blue, TAB_LIT & 0xFF) << g_sceneReplay->elapsed;
-        } else {
-            fell = true;
-            EXPECT_LE(green, (LIST_BG >> 8) & 0xFF) << g_sceneReplay->elapsed;
-            EXPECT_GT(blue, LIST_BG & 0xFF) << g_sceneReplay->elapsed;
-        }
     }
-    if (c.tab == CSceneReplay::TAB_BACK) {
-        EXPECT_TRUE(rose);
-        EXPECT_TRUE(fell);
-    }
+    EXPECT_EQ(flashed, c.tab == CSceneReplay::TAB_BACK);
     ASSERT_EQ(driver.Mode(), c.next);
     EXPECT_GE(platform::NowMs() - begin, c.takesMs);
     EXPECT_LT(platform::NowMs() - begin, c.takesMs + 30);
