@@ -11,6 +11,7 @@
 #include "graphics/GlyphFont.h"
 #include "graphics/effects/Effects.h"
 #include "platform/Time.h"
+#include "scenario/BottomWindow.h"
 #include "scenario/MessageCommands.h"
 #include "scenario/MessageText.h"
 #include "scenario/MessageWindow.h"
@@ -426,13 +427,7 @@ void CBacklog::DrawEntry(CDib* dst, int32_t index, int row)
 void CBacklog::DrawSpeaker(CDib* dst, const char* name, size_t length, int row)
 {
     const FieldCopy copy(name);
-    if (EqualsIgnoreCase(copy.text, SPEAKER_HERO)) {
-        textColor = TEXT_COLOR_HERO;
-    } else if (EqualsIgnoreCase(copy.text, SPEAKER_HEROINE)) {
-        textColor = TEXT_COLOR_HEROINE;
-    } else {
-        textColor = WHITE;
-    }
+    textColor = bottom::SpeakerColour(copy.text, WHITE);
     if (g_mouse != nullptr) g_mouse->left = 0;
     if (textColor == TEXT_COLOR_HERO || !Drawing(dst)) return;
     int x = NAME_CENTRE_X - ((static_cast<int>(length) - 2) / 2) * NAME_BYTE_STEP;

@@ -21,10 +21,12 @@
 #include "platform/MessageBox.h"
 #include "platform/Time.h"
 #include "scenario/BacklogWriter.h"
+#include "scenario/BottomWindow.h"
 #include "scenario/ChoiceMenu.h"
 #include "scenario/MessageWindow.h"
 #include "scenario/Scenario.h"
 #include "scenario/SoundSlots.h"
+#include "scenario/TransitionModeWindow.h"
 #include "scenario/WindowButtons.h"
 
 namespace {
@@ -299,13 +301,6 @@ bool PickOnClick(CScenario& s)
     return true;
 }
 
-void DrawStripCell(int button, int rowOffset)
-{
-    const ButtonCell& cell = g_buttonCellsBottom[button - 1];
-    const ButtonPos& pos = g_buttonPosBottom[button - 1];
-    CDib::AlphaRect(Screen(), pos.x, pos.y, g_windowButtons, cell.x, cell.y + rowOffset, cell.w, cell.h);
-}
-
 // The bottom window under the menu, whatever the window type, with the
 // hovered button, a press being performed and the lit skip and auto cells.
 void DrawWindowUnderMenu(CScenario& s)
@@ -314,20 +309,11 @@ void DrawWindowUnderMenu(CScenario& s)
     if (g_windowText) {
         CDib::CopyRect(Screen(), WINDOW_X, WINDOW_Y, Scene(), WINDOW_X, WINDOW_Y, g_windowText->GetWidth(),
                        g_windowText->GetHeight());
-        CDib::AlphaRect(Screen(), WINDOW_X, WINDOW_Y, g_windowText, 0, 0, g_windowText->GetWidth(),
-                        g_windowText->GetHeight());
     }
-    if (g_windowFrame) {
-        CDib::AlphaRect(Screen(), WINDOW_X, WINDOW_Y, g_windowFrame, 0, 0, g_windowFrame->GetWidth(),
-                        g_windowFrame->GetHeight());
-    }
-    if (g_windowButtons) {
-        CDib::AlphaRect(Screen(), STRIP_X, STRIP_Y, g_windowButtons, 0, 0, g_windowButtons->GetWidth(), STRIP_ROWS);
-        if (s.hoverButton >= 1 && s.hoverButton <= WINDOW_BUTTON_COUNT) DrawStripCell(s.hoverButton, 0);
-    }
+    bottom::DrawWindow(Screen());
+    bottom::DrawStripCell(Screen(), s.hoverButton, 0);
     if (s.buttonPending) s.DoWindowButtonInChoice();
-    if (g_windowButtons && s.skipMode) DrawStripCell(BUTTON_SKIP, STRIP_LIT_OFFSET);
-    if (g_windowButtons && s.autoMode) DrawStripCell(BUTTON_AUTO, STRIP_LIT_OFFSET);
+    timed::DrawLitButtons(Screen(), s);
 }
 
 void RunMenu(CScenario& s)

@@ -10,6 +10,7 @@
 #include "app/App.h"
 #include "graphics/Dib.h"
 #include "graphics/effects/Effects.h"
+#include "scenario/BottomWindow.h"
 #include "scenario/MessageText.h"
 #include "scenario/MessageWindow.h"
 #include "scenario/Scenario.h"
@@ -22,7 +23,7 @@ using namespace message;
 
 namespace {
 
-constexpr int16_t FIRST_COLUMN = 712;
+constexpr int16_t FIRST_COLUMN = bottom::PAGE_FIRST_COLUMN;
 constexpr int16_t COLUMN_TOP = 12;
 constexpr int COLUMN_STEP = 42;
 constexpr int COLUMN_LIMIT = 45;  // one more unit starts the next column

@@ -11,6 +11,7 @@
 #include "graphics/Dib.h"
 #include "graphics/GlyphFont.h"
 #include "resource/Folders.h"
+#include "scenario/BottomWindow.h"
 #include "scenario/MessageText.h"
 #include "scenario/MessageWindow.h"
 #include "scenario/Scenario.h"
@@ -32,7 +33,6 @@ constexpr int LOOP_SE_CHANNEL = 2;        // the script's looping channel 1
 constexpr int SCRIPT_SE_CHANNEL_0 = 1;    // the script's channel 0
 constexpr int ANIM_DARKEN_LEVEL = 220;
 constexpr int OVERLAY_RAMP_STEPS = 256;   // two rows a step: rows 0 to 511
-constexpr int WINDOW_FONT = 24;
 
 // The message window as the restore draws it (window-picture coordinates).
 constexpr int TEXT_LEFT = 84;
@@ -42,12 +42,6 @@ constexpr int LINE_UNITS = 46;  // a line holding this many half-width units is 
 constexpr int OUTLINE = 2;
 constexpr int RUBY_RISE = 12;
 constexpr int GAIJI_ADVANCE = 26;
-constexpr int PLATE_LEFT = 60;
-constexpr int PLATE_CELL = 12;
-constexpr int PLATE_Y = 8;
-constexpr int STRIP_X = 348;
-constexpr int STRIP_Y = 570;
-constexpr int STRIP_ROWS = 24;
 
 template <size_t N>
 void CopyField(char (&dst)[N], const char* src)
@@ -318,37 +312,20 @@ CDib* ReloadPicture(CDib*& picture, platform::HWND window, const char* path)
     return picture;
 }
 
+// The bottom window comes back with the pictures a story starts with.
 void ReloadWindowPictures(platform::HWND window)
 {
-    ReloadPicture(g_windowImage, window, "patch2\\window.bmp");
-    if (g_font != nullptr) g_font->CreateFont(WINDOW_FONT, 0);
-    ReloadPicture(g_windowButtons, window, "patch2\\window_m.bmp");
-    ReloadPicture(g_windowFrame, window, "patch2\\window_w.bmp");
-    ReloadPicture(g_clickWaitIcon, window, "patch2\\click_wait.bmp");
+    const bottom::WindowPictures& names = bottom::START_PICTURES;
+    ReloadPicture(g_windowImage, window, names.image);
+    bottom::SelectFont(WINDOW_BOTTOM);
+    ReloadPicture(g_windowButtons, window, names.buttons);
+    ReloadPicture(g_windowFrame, window, names.frame);
+    ReloadPicture(g_clickWaitIcon, window, names.clickWait);
     delete g_windowText;
     g_windowText = stage::NewCopy(g_windowImage);
 }
 
 // ---- restoring: the message window ----
-
-int SpeakerColour(const char* name)
-{
-    if (EqualsIgnoreCase(name, SPEAKER_HERO)) return TEXT_COLOR_HERO;
-    if (EqualsIgnoreCase(name, SPEAKER_HEROINE)) return TEXT_COLOR_HEROINE;
-    return TEXT_WHITE;
-}
-
-void DrawNamePlate(const char* name, int colour)
-{
-    const int length = static_cast<int>(strnlen(name, SAVE_NAME_SIZE));
-    int x = PLATE_LEFT - ((length - 2) / 2) * PLATE_CELL;
-    for (int i = 0; i < length;) {
-        const int bytes = CharBytes(name + i, static_cast<size_t>(length - i));
-        if (bytes == 0) break;
-        if (bytes == 2) x += message::DrawOutlined(g_windowText, x, PLATE_Y, name + i, colour, OUTLINE, 0, false);
-        i += bytes;
-    }
-}
 
 // The whole text at once, as the bottom window draws it, on a pen of its
 // own: the scenario's pen and text index keep their restored values.
@@ -426,23 +403,12 @@ void RedrawMessageWindow(const SaveData& d, CScenario& s)
     message::RefreshWindowText();
     int colour = TEXT_WHITE;
     if (d.speakerName[0] != 0) {
-        colour = SpeakerColour(d.speakerName);
-        if (colour != TEXT_COLOR_HERO) DrawNamePlate(d.speakerName, colour);
+        colour = bottom::SpeakerColour(d.speakerName, TEXT_WHITE);
+        if (bottom::PlateShown(colour)) bottom::DrawNamePlate(d.speakerName, colour);
         if (g_mouse != nullptr) g_mouse->left = 0;
     }
     if (g_font != nullptr) DrawWholeText(s, d.textCopy, colour);
-    CDib* scene = cdib[CDIB_COMPOSITE];
-    if (g_windowText != nullptr) {
-        CDib::AlphaRect(scene, message::WINDOW_X, message::WINDOW_Y, g_windowText, 0, 0, g_windowText->GetWidth(),
-                        g_windowText->GetHeight());
-    }
-    if (g_windowFrame != nullptr) {
-        CDib::AlphaRect(scene, message::WINDOW_X, message::WINDOW_Y, g_windowFrame, 0, 0, g_windowFrame->GetWidth(),
-                        g_windowFrame->GetHeight());
-    }
-    if (g_windowButtons != nullptr) {
-        CDib::AlphaRect(scene, STRIP_X, STRIP_Y, g_windowButtons, 0, 0, g_windowButtons->GetWidth(), STRIP_ROWS);
-    }
+    bottom::DrawWindow(cdib[CDIB_COMPOSITE]);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "graphics/GlyphFont.h"
 #include "platform/Time.h"
 #include "scenario/BottomLayout.h"
+#include "scenario/BottomWindow.h"
 #include "scenario/ChoiceMenu.h"
 #include "scenario/MessageText.h"
 #include "scenario/MessageWindow.h"
@@ -278,13 +279,6 @@ void MakeClosingPicture()
     } else {
         FillSlotPicture(SLOT_WORK, 0);
     }
-}
-
-int SpeakerColour(const char* name)
-{
-    if (EqualsIgnoreCase(name, SPEAKER_HERO)) return TEXT_COLOR_HERO;
-    if (EqualsIgnoreCase(name, SPEAKER_HEROINE)) return TEXT_COLOR_HEROINE;
-    return TEXT_WHITE;
 }
 
 }  // namespace
@@ -587,20 +581,8 @@ void CConfigScreen::RebuildMessageWindow()
     message::RefreshWindowText();
     plateColour = TEXT_WHITE;
     if (s.speakerName != nullptr) {
-        plateColour = SpeakerColour(s.speakerName);
-        if (plateColour != TEXT_COLOR_HERO) {
-            const size_t length = std::strlen(s.speakerName);
-            s.nameLength = static_cast<int32_t>(length);
-            int x = (5 - (static_cast<int>(length) - 2) / 2) * bottom::PLATE_CELL;
-            for (size_t i = 0; i < length;) {
-                const int bytes = CharBytes(s.speakerName + i, length - i);
-                if (bytes == 0) break;
-                if (bytes == 2)
-                    x += message::DrawOutlined(g_windowText, x, bottom::PLATE_Y - message::WINDOW_Y,
-                                               s.speakerName + i, plateColour, bottom::OUTLINE, 0, false);
-                i += static_cast<size_t>(bytes);
-            }
-        }
+        plateColour = bottom::SpeakerColour(s.speakerName, TEXT_WHITE);
+        if (bottom::PlateShown(plateColour)) s.nameLength = bottom::DrawNamePlate(s.speakerName, plateColour);
         ConsumeLeft();
     }
     s.textIndex = 0;
