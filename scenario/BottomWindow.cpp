@@ -95,6 +95,11 @@ int32_t SpeakerColour(const char* name, int32_t other)
 
 bool PlateShown(int32_t colour) { return colour != TEXT_COLOR_HERO; }
 
+void KeepPlateName(CScenario& s, const char* name)
+{
+    CopyTextBounded(s.plateName, sizeof s.plateName, name, name != nullptr ? std::strlen(name) : 0);
+}
+
 int DrawNamePlate(const char* name, int32_t colour)
 {
     if (name == nullptr) return 0;

@@ -57,6 +57,9 @@ constexpr int16_t PAGE_FIRST_COLUMN = 712;
 int32_t SpeakerColour(const char* name, int32_t other);
 // Whether the plate shows a name of this colour (the hero's line has none).
 bool PlateShown(int32_t colour);
+// The speaker of the text now on the window (null or empty for none), kept
+// in CScenario.plateName, cut to what a save holds.
+void KeepPlateName(CScenario& s, const char* name);
 // The name centred over the plate of g_windowText, its two-byte
 // characters outlined like text; returns the name's length in bytes.
 int DrawNamePlate(const char* name, int32_t colour);

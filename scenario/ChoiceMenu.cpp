@@ -37,6 +37,8 @@ constexpr RECT WHOLE_SCREEN = {0, 0, SCREEN_W, SCREEN_H};
 constexpr int WINDOW_X = 21;
 constexpr int WINDOW_Y = 437;
 constexpr int GLIDE_QUARTER = 90;  // degrees of the glide's quarter wave
+// The vertical page's button column lies right of every choice box.
+constexpr int PAGE_BUTTONS_X = 760;
 
 CDib* Screen() { return cdib[CDIB_SCREEN]; }
 CDib* Scene() { return cdib[CDIB_SCENE]; }
@@ -234,7 +236,7 @@ bool HideOnRequest(CScenario& s)
     }
     DeletePicture(g_screenCopy);
     g_screenCopy = NewScreenCopy(Screen());
-    CopyWhole(Screen(), Scene());
+    CopyWhole(Screen(), message::UnderWindow(s));
     s.windowHidden = 1;
     s.windowDrawn = 0;
     return true;
@@ -301,10 +303,26 @@ bool PickOnClick(CScenario& s)
     return true;
 }
 
-// The bottom window under the menu, whatever the window type, with the
-// hovered button, a press being performed and the lit skip and auto cells.
+// The vertical page stays under the menu as it stands; only its button
+// column is drawn again from the scene, with the hovered button, and a
+// press is performed.
+void DrawPageButtonsUnderMenu(CScenario& s)
+{
+    s.PressWindowButtonInChoice(s.hoverButton);
+    CDib::CopyRect(Screen(), PAGE_BUTTONS_X, 0, Scene(), PAGE_BUTTONS_X, 0, SCREEN_W - PAGE_BUTTONS_X, SCREEN_H);
+    s.DrawButtonHover(s.hoverButton);
+    if (s.buttonPending) s.DoWindowButtonInChoice();
+}
+
+// The bottom window under the menu (over the cinema band, whose window
+// text is empty, the strip alone) with the hovered button, a press being
+// performed and the lit skip and auto cells.
 void DrawWindowUnderMenu(CScenario& s)
 {
+    if (s.windowType == WINDOW_VERTICAL) {
+        DrawPageButtonsUnderMenu(s);
+        return;
+    }
     s.PressWindowButtonInChoice(s.hoverButton);
     if (g_windowText) {
         CDib::CopyRect(Screen(), WINDOW_X, WINDOW_Y, Scene(), WINDOW_X, WINDOW_Y, g_windowText->GetWidth(),
@@ -346,7 +364,8 @@ void TakeChoice(CScenario& s)
         s.phase = CHOICE_PHASE_MENU;
         return;
     }
-    if (g_font) g_font->CreateFont(CHOICE_FONT_HEIGHT, 0);
+    // The story goes on in the window type's own font.
+    bottom::SelectFont(s.windowType);
     const int index = s.choiceSel - 1;
     if (g_app) {
         const std::string line =
@@ -422,7 +441,7 @@ bool CScenario::HandleChoiceHideInput()
     if (windowHidden || phase < CHOICE_PHASE_TAKEN || !replayMode || !RightClick()) return true;
     DeletePicture(g_screenCopy);
     g_screenCopy = NewScreenCopy(Screen());
-    CopyWhole(Screen(), Scene());
+    CopyWhole(Screen(), message::UnderWindow(*this));
     DirtyWholeScreen();
     windowHidden = 1;
     windowDrawn = 0;

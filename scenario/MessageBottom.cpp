@@ -37,6 +37,7 @@ void BottomPlate(CScenario& s)
 {
     if (s.speakerName != nullptr && bottom::PlateShown(s.textColor))
         s.nameLength = bottom::DrawNamePlate(s.speakerName, s.textColor);
+    bottom::KeepPlateName(s, s.speakerName);
     s.textIndex = 0;
     s.lineUnits = 0;
     s.lineCount = 0;

@@ -6,6 +6,7 @@
 #include "app/ConfigData.h"
 #include "graphics/Dib.h"
 #include "graphics/GlyphFont.h"
+#include "scenario/BottomWindow.h"
 #include "scenario/MessageOutput.h"
 #include "scenario/MessageText.h"
 #include "scenario/MessageWindow.h"
@@ -80,6 +81,7 @@ size_t FirstBreak(const char* text, size_t length)
 void CinemaStart(CScenario& s)
 {
     CScenario::FreeCopy(s.speakerName);
+    bottom::KeepPlateName(s, nullptr);
     s.hoverButton = 0;
     s.prevHoverButton = 0;
     s.windowDrawn = 1;

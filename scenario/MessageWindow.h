@@ -72,6 +72,10 @@ void InvalidateMainWindow(const CScenario& s);
 // the scene picture.
 void KeepStoryForSystemScreens();
 
+// The picture a hidden window leaves on the screen: the scene without the
+// vertical page, or the scene under the bottom window and the band.
+const CDib* UnderWindow(const CScenario& s);
+
 // Stops and deletes a voice channel and a sound-effect slot.
 void StopVoice(int channel);
 void StopSe(int slot);

@@ -55,7 +55,7 @@ void CopyInto(int slot, const CDib* src)
 uint8_t* CScenario::OpWindowType(uint8_t* ins)
 {
     windowType = script::U8(ins, 2);
-    plateName[0] = 0;
+    bottom::KeepPlateName(*this, nullptr);
     if (windowType == WINDOW_VERTICAL) {
         delete cdib[CDIB_PAGE_SCENE];
         cdib[CDIB_PAGE_SCENE] = NewScreenSizedCopy(Screen());

@@ -401,10 +401,13 @@ void DrawWholeText(CScenario& s, const char* text, int colour)
 void RedrawMessageWindow(const SaveData& d, CScenario& s)
 {
     message::RefreshWindowText();
+    // The name on the window comes back with it, for the next save and
+    // redraw.
+    CopyTextBounded(s.plateName, sizeof s.plateName, d.speakerName, SAVE_NAME_SIZE);
     int colour = TEXT_WHITE;
-    if (d.speakerName[0] != 0) {
-        colour = bottom::SpeakerColour(d.speakerName, TEXT_WHITE);
-        if (bottom::PlateShown(colour)) bottom::DrawNamePlate(d.speakerName, colour);
+    if (s.plateName[0] != 0) {
+        colour = bottom::SpeakerColour(s.plateName, TEXT_WHITE);
+        if (bottom::PlateShown(colour)) bottom::DrawNamePlate(s.plateName, colour);
         if (g_mouse != nullptr) g_mouse->left = 0;
     }
     if (g_font != nullptr) DrawWholeText(s, d.textCopy, colour);
@@ -479,9 +482,9 @@ void PackSaveData()
     d.particleParams[2] = s.particleArea.right;
     d.particleParams[3] = s.particleArea.bottom;
 
-    if (s.speakerName != nullptr) {
-        std::memcpy(d.speakerName, s.speakerName, strnlen(s.speakerName, SAVE_NAME_SIZE - 1));
-    }
+    // The speaker of the text on the window, which stays there under a
+    // choice after the line's own name has gone with its click.
+    std::memcpy(d.speakerName, s.plateName, strnlen(s.plateName, SAVE_NAME_SIZE - 1));
     d.lineCount = s.lineCount;
     d.saveByte = s.saveByte;
     d.particlesOn = s.particlesOn;

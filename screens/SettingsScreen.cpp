@@ -556,10 +556,10 @@ void CConfigScreen::Confirm()
     if (g_scenario != nullptr && g_scenario->openedFromGame != 0) {
         MakeClosingPicture();
         RebuildMessageWindow();
-        if (g_app != nullptr && g_app->returnMode == MODE_CHOICE) {
-            if (g_font != nullptr) g_font->CreateFont(FONT_SIZE, 0);
-            g_scenario->DrawChoiceList(cdib[SLOT_WORK]);
-        }
+        // An open choice menu stands in the kept screen already, with its
+        // boxes where their click areas are; it goes on in its own font.
+        if (g_app != nullptr && g_app->returnMode == MODE_CHOICE && g_font != nullptr)
+            g_font->CreateFont(FONT_SIZE, 0);
     } else {
         FillSlotPicture(SLOT_WORK, 0);
     }
@@ -580,9 +580,11 @@ void CConfigScreen::RebuildMessageWindow()
     g_windowText->Create(nullptr, g_windowImage->GetWidth(), g_windowImage->GetHeight(), 32);
     message::RefreshWindowText();
     plateColour = TEXT_WHITE;
-    if (s.speakerName != nullptr) {
-        plateColour = bottom::SpeakerColour(s.speakerName, TEXT_WHITE);
-        if (bottom::PlateShown(plateColour)) s.nameLength = bottom::DrawNamePlate(s.speakerName, plateColour);
+    // The name on the window, which outlives speakerName when the line
+    // stays under a choice.
+    if (s.plateName[0] != 0) {
+        plateColour = bottom::SpeakerColour(s.plateName, TEXT_WHITE);
+        if (bottom::PlateShown(plateColour)) s.nameLength = bottom::DrawNamePlate(s.plateName, plateColour);
         ConsumeLeft();
     }
     s.textIndex = 0;

@@ -26,6 +26,7 @@ void ReloadWindowPictures()
 void ResetTextPen(CScenario& s)
 {
     CScenario::FreeCopy(s.speakerName);
+    bottom::KeepPlateName(s, nullptr);
     s.nameLength = 0;
     s.textIndex = 0;
     s.lineUnits = 0;
