@@ -35,16 +35,20 @@ int CentredX(size_t bytes) { return CENTRE_X - static_cast<int>(bytes / 2) * HAL
 
 class CCinemaLayout : public CTextLayout {
 public:
+    // The picture the band is drawn on: the screen, or the restored scene.
+    CDib* target = nullptr;
+    CDib* Target() const { return target != nullptr ? target : Screen(); }
+
     int LineLimit() const override { return LINE_LIMIT; }
     int DrawGlyph(CScenario& s, const char* ch) override
     {
-        return g_font ? g_font->DrawChar(Screen(), s.textX, s.textY, ch, TEXT_WHITE) : 0;
+        return g_font ? g_font->DrawChar(Target(), s.textX, s.textY, ch, TEXT_WHITE) : 0;
     }
     void AdvancePen(CScenario& s, int advance) override { s.textX = static_cast<int16_t>(s.textX + advance); }
     void DrawGaiji(CScenario& s, int cell) override
     {
         if (cell >= 0 && g_gaijiSheet && (cell + 1) * GAIJI_CELL <= g_gaijiSheet->GetWidth()) {
-            CDib::CopyRect(Screen(), s.textX + 2, s.textY, g_gaijiSheet, cell * GAIJI_CELL, 0, GAIJI_CELL, GAIJI_CELL);
+            CDib::CopyRect(Target(), s.textX + 2, s.textY, g_gaijiSheet, cell * GAIJI_CELL, 0, GAIJI_CELL, GAIJI_CELL);
         }
         s.textX = static_cast<int16_t>(s.textX + GAIJI_ADVANCE);
     }
@@ -90,7 +94,7 @@ void CinemaStart(CScenario& s)
 
 void CinemaLayOut(CScenario& s, const char* text, size_t length)
 {
-    if (Screen()) Screen()->FillRect(0, BAND_TOP, SCREEN_W, BAND_HEIGHT, 0);
+    if (CDib* band = g_cinemaLayout.Target()) band->FillRect(0, BAND_TOP, SCREEN_W, BAND_HEIGHT, 0);
     if (length <= ONE_LINE_MAX) {
         s.textY = ONE_LINE_Y;
         s.textX = static_cast<int16_t>(CentredX(length));
@@ -134,6 +138,21 @@ void CinemaComplete(CScenario& s)
 }
 
 }  // namespace
+
+void message::DrawCinemaText(CScenario& s, CDib* dst, const char* text)
+{
+    if (dst == nullptr) return;
+    const size_t length = MessageLength(text);
+    g_cinemaLayout.target = dst;
+    CinemaLayOut(s, text, length);
+    // An in-text voice command stops a walk; the band goes on past it.
+    for (size_t walks = 0; walks <= length; ++walks) {
+        const WalkResult result = WalkToStop(s, text, length, g_cinemaLayout);
+        s.voiceQueued = 0;
+        if (result != WalkResult::VoiceQueued) break;
+    }
+    g_cinemaLayout.target = nullptr;
+}
 
 bool CScenario::FrameMessageCinema(const char* text)
 {

@@ -33,6 +33,7 @@ constexpr int LOOP_SE_CHANNEL = 2;        // the script's looping channel 1
 constexpr int SCRIPT_SE_CHANNEL_0 = 1;    // the script's channel 0
 constexpr int ANIM_DARKEN_LEVEL = 220;
 constexpr int OVERLAY_RAMP_STEPS = 256;   // two rows a step: rows 0 to 511
+constexpr char PAGE_WAIT_ICON[] = "patch2\\click_wait02.bmp";
 
 // The message window as the restore draws it (window-picture coordinates).
 constexpr int TEXT_LEFT = 84;
@@ -414,6 +415,87 @@ void RedrawMessageWindow(const SaveData& d, CScenario& s)
     bottom::DrawWindow(cdib[CDIB_COMPOSITE]);
 }
 
+// The pen and walk fields of the restored text: the redraws below walk
+// texts on the scenario's pen, and the text goes on from the saved place.
+class CKeptPen {
+public:
+    explicit CKeptPen(CScenario& scenario)
+        : s(scenario), textX(s.textX), textY(s.textY), rubyX(s.rubyX), rubyY(s.rubyY), rubyEndX(s.rubyEndX),
+          textIndex(s.textIndex), lineUnits(s.lineUnits), lineCount(s.lineCount), inRuby(s.inRuby)
+    {
+    }
+    ~CKeptPen()
+    {
+        s.textX = textX;
+        s.textY = textY;
+        s.rubyX = rubyX;
+        s.rubyY = rubyY;
+        s.rubyEndX = rubyEndX;
+        s.textIndex = textIndex;
+        s.lineUnits = lineUnits;
+        s.lineCount = lineCount;
+        s.inRuby = inRuby;
+    }
+    CKeptPen(const CKeptPen&) = delete;
+    CKeptPen& operator=(const CKeptPen&) = delete;
+
+private:
+    CScenario& s;
+    int16_t textX, textY, rubyX, rubyY, rubyEndX;
+    uint8_t textIndex, lineUnits, lineCount, inRuby;
+};
+
+// The vertical page as window_type sets it up over the restored scene,
+// with its columns written again from the back-log as page_redraw writes
+// them; the scene picture holds the page, as in play.  A page wait keeps
+// its own click-wait icon and the text of its last column stops at the
+// mark it waits at.
+void RestoreVerticalPage(const SaveData& d, CScenario& s, platform::HWND window)
+{
+    bottom::SetUpWindow(window, WINDOW_VERTICAL);
+    if (d.returnMode == MODE_PAGE_WAIT && g_clickWaitIcon != nullptr)
+        g_clickWaitIcon->LoadFile(window, PAGE_WAIT_ICON);
+    CDib* scene = cdib[CDIB_COMPOSITE];
+    stage::SetSlot(CDIB_PAGE_SCENE, stage::NewScreenCopy(scene));
+    delete g_sceneSnapshot;
+    g_sceneSnapshot = stage::NewScreenCopy(scene);
+    if (stage::HasPixels(scene) && g_windowText != nullptr)
+        CDib::AlphaRect(scene, 0, 0, g_windowText, 0, 0, g_windowText->GetWidth(), g_windowText->GetHeight());
+    {
+        const CKeptPen pen(s);
+        message::RedrawPageColumns(s, d.returnMode == MODE_PAGE_WAIT ? s.textIndex : SIZE_MAX);
+    }
+    stage::SetSlot(CDIB_SCENE, stage::NewScreenCopy(scene));
+    s.windowDrawn = 1;
+}
+
+// The cinema band with the saved line, where the bottom window would lie.
+void RestoreCinemaBand(const SaveData& d, CScenario& s, platform::HWND window)
+{
+    bottom::SetUpWindow(window, WINDOW_CINEMA);
+    const CKeptPen pen(s);
+    message::DrawCinemaText(s, cdib[CDIB_COMPOSITE], d.textCopy);
+}
+
+// The message window of the saved window type.
+void RestoreMessageWindow(const SaveData& d, CScenario& s, platform::HWND window)
+{
+    switch (s.windowType) {
+    case WINDOW_VERTICAL:
+        bottom::KeepPlateName(s, nullptr);
+        RestoreVerticalPage(d, s, window);
+        break;
+    case WINDOW_CINEMA:
+        bottom::KeepPlateName(s, nullptr);
+        RestoreCinemaBand(d, s, window);
+        break;
+    default:
+        ReloadWindowPictures(window);
+        RedrawMessageWindow(d, s);
+        break;
+    }
+}
+
 }  // namespace
 
 void PackSaveData()
@@ -550,12 +632,11 @@ bool RestoreSaveData(platform::HWND window)
     RestoreSceneMarks(d);
     stage::SetSlot(CDIB_SCENE, stage::NewScreenCopy(cdib[CDIB_COMPOSITE]));
     RestoreBacklog(d, app);
-    ReloadWindowPictures(window);
     if (d.returnMode == MODE_PAGE_WAIT) {
         s.textIndex = static_cast<uint8_t>(d.textIndex + 2);
         s.lineUnits = d.lineUnits;
     }
-    RedrawMessageWindow(d, s);
+    RestoreMessageWindow(d, s, window);
     if (d.returnMode == MODE_MESSAGE) {
         s.windowDrawn = 1;
         s.SetPhase(3);
