@@ -78,7 +78,6 @@ constexpr uint32_t WHITE = 0xFFFFFF;
 constexpr char CENTRED_MARK[2] = {'\x81', '\xA6'};
 
 constexpr int NORMAL_FONT = 24;
-constexpr int VERTICAL_FONT = 22;
 
 constexpr const char* SCROLL_SOUND = "se\\sys_a002.ogg";
 constexpr const char* CLOSE_SOUND = "sys_a002.ogg";
@@ -261,14 +260,7 @@ void CBacklog::FadeOut()
 void CBacklog::Close()
 {
     state = STATE_OPEN;
-    const uint8_t type = g_scenario != nullptr ? g_scenario->windowType : uint8_t{WINDOW_BOTTOM};
-    if (type == WINDOW_VERTICAL) {
-        SetFont(VERTICAL_FONT, 1);
-    } else if (type == WINDOW_CINEMA) {
-        SetFont(VERTICAL_FONT, 0);
-    } else {
-        SetFont(NORMAL_FONT, 0);
-    }
+    bottom::SelectFont(g_scenario != nullptr ? g_scenario->windowType : uint8_t{WINDOW_BOTTOM});
     DeleteSlotPictures(SLOT_COMPOSED, SLOT_LAST_FREED);
     if (g_app != nullptr) g_app->mode = g_app->returnMode;
 }

@@ -328,6 +328,12 @@ void DrawWindowUnderMenu(CScenario& s)
         CDib::CopyRect(Screen(), WINDOW_X, WINDOW_Y, Scene(), WINDOW_X, WINDOW_Y, g_windowText->GetWidth(),
                        g_windowText->GetHeight());
     }
+    // The band lies only on the screen: the strip's cells are erased from
+    // the screen as the menu found it.
+    if (s.windowType == WINDOW_CINEMA && g_sceneSnapshot && g_windowButtons) {
+        CDib::CopyRect(Screen(), STRIP_X, STRIP_Y, g_sceneSnapshot, STRIP_X, STRIP_Y, g_windowButtons->GetWidth(),
+                       SCREEN_H - STRIP_Y);
+    }
     bottom::DrawWindow(Screen());
     bottom::DrawStripCell(Screen(), s.hoverButton, 0);
     if (s.buttonPending) s.DoWindowButtonInChoice();

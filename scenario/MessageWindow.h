@@ -69,7 +69,7 @@ void DirtyWholeScreen();
 void InvalidateMainWindow(const CScenario& s);
 // g_screenCopy := the screen as the system screens show it behind them and
 // return to: the shown screen with the message window's area taken from
-// the scene picture.
+// the scene picture (the cinema band's screen as it is shown).
 void KeepStoryForSystemScreens();
 
 // The picture a hidden window leaves on the screen: the scene without the

@@ -185,10 +185,14 @@ void PerformPress(CScenario& s, int button, bool inChoice)
 
 }  // namespace
 
+// Only the bottom window is laid again over the kept screen when the story
+// comes back; the cinema band stays in it as it stands, since nothing draws
+// it again before the next line.
 void message::KeepStoryForSystemScreens()
 {
     delete g_screenCopy;
     g_screenCopy = NewScreenSizedCopy(Screen());
+    if (g_scenario != nullptr && g_scenario->windowType == WINDOW_CINEMA) return;
     if (g_windowImage && Scene()) {
         CDib::CopyRect(g_screenCopy, WINDOW_X, WINDOW_Y, Scene(), WINDOW_X, WINDOW_Y, g_windowImage->GetWidth(),
                        g_windowImage->GetHeight());
