@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -162,17 +163,22 @@ protected:
     }
     void ClickRect(const platform::RECT& r) { ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
 
-    // Clicks on through the story until the place where the game is saved
-    // stands: the first complete line, the open choice menu, or the system
-    // menu the cinema story opens.
-    void RunToThePlace()
+    // Runs the story to the first complete line, or clicks on through its
+    // lines until a menu stands: the open choice menu, or the system menu
+    // the cinema story opens.
+    enum class Stop { FirstLine, Menu };
+    static Stop StopOf(const WindowCase& c)
+    {
+        return c.place == Place::Choice || c.windowType == WINDOW_CINEMA ? Stop::Menu : Stop::FirstLine;
+    }
+    void RunToThePlace(Stop stop)
     {
         for (int frame = 0; frame < 100000 && driver.Running(); ++frame) {
             const int mode = driver.Mode();
             if (mode == MODE_SYSTEM_MENU) break;
             if (mode == MODE_CHOICE && g_scenario->phase == CHOICE_PHASE_MENU) break;
             if (mode == MODE_MESSAGE && g_scenario->phase == 3) {
-                if (g_scenario->windowType != WINDOW_CINEMA) break;
+                if (stop == Stop::FirstLine) break;
                 driver.Click(400, 300);
                 driver.RunFor(100);
                 continue;
@@ -277,7 +283,10 @@ TEST_P(WindowTypeSaveLoadTest, ALoadedGameGoesOnAsThePlayedOne)
     const std::string script = std::string(c.name) + ".s";
     WriteScript(script, Script(c));
     ASSERT_NO_FATAL_FAILURE(StartScript(script));
-    ASSERT_NO_FATAL_FAILURE(RunToThePlace());
+    ASSERT_NO_FATAL_FAILURE(RunToThePlace(StopOf(c)));
+    if (c.place == Place::Choice) {
+        ASSERT_EQ(driver.Mode(), MODE_CHOICE);
+    }
     ASSERT_NO_FATAL_FAILURE(SaveHere());
     const int playedMode = driver.Mode();
     const Shot played = Take(driver);
@@ -315,5 +324,108 @@ INSTANTIATE_TEST_SUITE_P(Places, WindowTypeSaveLoadTest,
                                            WindowCase{"cinema_choice", WINDOW_CINEMA, Place::Choice},
                                            WindowCase{"cinema_wait", WINDOW_CINEMA, Place::SoundWait}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- faults of play ----
+
+// The white of the text on the band, to within its smoothing.
+bool Lit(uint32_t pixel) { return (pixel & 0xFF) > 0xC0 && ((pixel >> 8) & 0xFF) > 0xC0 && ((pixel >> 16) & 0xFF) > 0xC0; }
+
+// The vertical page under a sound-effect wait stays as it stands: no
+// bottom panel, frame line or strip cells over it.
+TEST_F(WindowSaveLoadTest, TheVerticalPageStaysAsItIsInASoundWait)
+{
+    WriteScript("vwait.s", Script(WindowCase{"vwait", WINDOW_VERTICAL, Place::SoundWait}));
+    ASSERT_NO_FATAL_FAILURE(StartScript("vwait.s"));
+    ASSERT_NO_FATAL_FAILURE(RunToThePlace(Stop::FirstLine));
+    const Shot before = Take(driver);
+    driver.Click(400, 300);
+    ASSERT_TRUE(driver.RunUntilMode(MODE_WAIT_SE, 50));
+    driver.RunFor(200);
+    ASSERT_EQ(driver.Mode(), MODE_WAIT_SE);
+    const Shot waiting = Take(driver);
+    WritePicture("vertical-in-wait", waiting);
+    EXPECT_EQ(Differing(before, waiting), 0);
+}
+
+// The speaker's name stays with its line: through a second save made
+// after a load, and under the choice that follows the line.
+TEST_F(WindowSaveLoadTest, TheSpeakersNameComesBackThroughEverySave)
+{
+    WriteScript("name.s", Script(WindowCase{"name", WINDOW_BOTTOM, Place::Choice}));
+    ASSERT_NO_FATAL_FAILURE(StartScript("name.s"));
+    ASSERT_NO_FATAL_FAILURE(RunToThePlace(Stop::Menu));
+    ASSERT_EQ(driver.Mode(), MODE_CHOICE);
+    const std::string name = g_scenario->plateName;
+    ASSERT_FALSE(name.empty()) << "the line under the menu has its speaker";
+    ASSERT_NO_FATAL_FAILURE(SaveHere());
+    driver.Shutdown();
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_NO_FATAL_FAILURE(LoadFromTheTitle());
+        EXPECT_EQ(g_scenario->plateName, name) << "load " << round;
+        std::memset(&g_saveData, 0xA5, sizeof g_saveData.speakerName);
+        PackSaveData();
+        EXPECT_EQ(std::string(g_saveData.speakerName), name) << "save " << round;
+        ASSERT_EQ(driver.Mode(), MODE_CHOICE);
+        ASSERT_NO_FATAL_FAILURE(SaveHere());
+        driver.Shutdown();
+    }
+}
+
+// The leftmost lit pixel of the band's rows top to bottom, or -1.
+int LeftmostLit(const Shot& shot, int top, int bottom)
+{
+    int left = -1;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = 0; x < W; ++x) {
+            if (!Lit(shot.frame[y * W + x])) continue;
+            if (left < 0 || x < left) left = x;
+            break;
+        }
+    }
+    return left;
+}
+
+// A cinema line without a break, too long for one line, is centred line by
+// line: the first, 36 characters wide, begins on the screen near its left
+// edge, and the 5 characters wrapped after it are centred on their own.
+TEST_F(WindowSaveLoadTest, ALongCinemaLineIsCentredLineByLine)
+{
+    WriteScript("long.s", "    bg 1 \"bg01.bmp\"\n    transition 0 0\n    window_type 2\n    set_block 1\n"
+                          "    text \"一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五。后面的字。\"\n"
+                          "    end\n");
+    ASSERT_NO_FATAL_FAILURE(StartScript("long.s"));
+    ASSERT_NO_FATAL_FAILURE(RunToThePlace(Stop::FirstLine));
+    const Shot band = Take(driver);
+    WritePicture("cinema-long-line", band);
+    ASSERT_EQ(band.frame.size(), size_t(W) * H);
+    const int first = LeftmostLit(band, 514, 546);
+    EXPECT_GT(first, 0) << "the first characters are cut";
+    EXPECT_LT(first, 24);
+    const int second = LeftmostLit(band, 548, 578);
+    const int centred = 400 - 5 * 11;
+    EXPECT_NEAR(second, centred, 8);
+}
+
+// 设置 and 确定 over an open choice menu bring the menu back as it stood:
+// one copy of the boxes, with their click areas where they are drawn.
+TEST_F(WindowSaveLoadTest, SettingsClosedWithOkBringTheMenuBackAsItStood)
+{
+    WriteScript("menu.s", Script(WindowCase{"menu", WINDOW_BOTTOM, Place::Choice}));
+    ASSERT_NO_FATAL_FAILURE(StartScript("menu.s"));
+    ASSERT_NO_FATAL_FAILURE(RunToThePlace(Stop::Menu));
+    const Shot before = Take(driver);
+    const RECT first = g_scenario->choiceRects[0];
+    ClickRect(g_buttonHitBottom[BUTTON_CONFIG - 1]);
+    ASSERT_TRUE(driver.RunUntilMode(MODE_CONFIG, 20));
+    driver.RunFor(1500);
+    ClickAt(SETTINGS_OK_X, SETTINGS_OK_Y);
+    for (int i = 0; i < 2000 && driver.Mode() == MODE_CONFIG; ++i) driver.RunFrames(1);
+    ASSERT_EQ(driver.Mode(), MODE_CHOICE);
+    Settle();
+    const Shot after = Take(driver);
+    WritePicture("choice-after-settings", after);
+    EXPECT_EQ(Differing(before, after), 0);
+    EXPECT_EQ(g_scenario->choiceRects[0].top, first.top);
+}
 
 }  // namespace
