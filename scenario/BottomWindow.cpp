@@ -8,6 +8,7 @@
 #include "scenario/MessageText.h"
 #include "scenario/MessageWindow.h"
 #include "scenario/Scenario.h"
+#include "scenario/TextWalker.h"
 #include "scenario/WindowButtons.h"
 
 namespace bottom {
@@ -115,6 +116,24 @@ int DrawNamePlate(const char* name, int32_t colour)
         i += static_cast<size_t>(bytes);
     }
     return static_cast<int>(length);
+}
+
+void WalkWholeText(CScenario& s, const char* text, size_t length, int32_t colour)
+{
+    s.textIndex = 0;
+    s.lineUnits = 0;
+    s.inRuby = 0;
+    s.textX = TEXT_LEFT;
+    s.textY = TEXT_TOP;
+    const int32_t kept = s.textColor;
+    s.textColor = colour;
+    CBottomLayout layout;
+    for (size_t walks = 0; walks <= length; ++walks) {
+        const WalkResult result = WalkToStop(s, text, length, layout);
+        s.voiceQueued = 0;
+        if (result != WalkResult::VoiceQueued) break;
+    }
+    s.textColor = kept;
 }
 
 void DrawWindow(CDib* dst)

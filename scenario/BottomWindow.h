@@ -5,6 +5,7 @@
 // first column.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/Window.h"
@@ -63,6 +64,11 @@ void KeepPlateName(CScenario& s, const char* name);
 // The name centred over the plate of g_windowText, its two-byte
 // characters outlined like text; returns the name's length in bytes.
 int DrawNamePlate(const char* name, int32_t colour);
+
+// The whole of a text drawn at once into g_windowText in `colour`, walked
+// as the bottom window walks it from the first line's start; an in-text
+// voice command does not stop it.  The pen is left at the text's end.
+void WalkWholeText(CScenario& s, const char* text, size_t length, int32_t colour);
 
 // The bottom window over a picture: g_windowText and g_windowFrame at the
 // window's corner and the strip's top rows, each by its alpha.

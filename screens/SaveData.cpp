@@ -35,14 +35,6 @@ constexpr int ANIM_DARKEN_LEVEL = 220;
 constexpr int OVERLAY_RAMP_STEPS = 256;   // two rows a step: rows 0 to 511
 constexpr char PAGE_WAIT_ICON[] = "patch2\\click_wait02.bmp";
 
-// The message window as the restore draws it (window-picture coordinates).
-constexpr int TEXT_LEFT = 84;
-constexpr int TEXT_TOP_SCREEN = 473;
-constexpr int LINE_HEIGHT = 32;
-constexpr int LINE_UNITS = 46;  // a line holding this many half-width units is full
-constexpr int OUTLINE = 2;
-constexpr int RUBY_RISE = 12;
-constexpr int GAIJI_ADVANCE = 26;
 
 template <size_t N>
 void CopyField(char (&dst)[N], const char* src)
@@ -328,93 +320,6 @@ void ReloadWindowPictures(platform::HWND window)
 
 // ---- restoring: the message window ----
 
-// The whole text at once, as the bottom window draws it, on a pen of its
-// own: the scenario's pen and text index keep their restored values.
-void DrawWholeText(CScenario& s, const char* text, int colour)
-{
-    const size_t length = strnlen(text, SAVE_TEXT_SIZE);
-    int x = TEXT_LEFT;
-    int y = TEXT_TOP_SCREEN;
-    int units = 0;
-    bool inRuby = false;
-    auto newLine = [&]() {
-        y += LINE_HEIGHT;
-        x = TEXT_LEFT;
-        units = 0;
-    };
-    auto draw = [&](size_t at) {
-        return message::DrawOutlined(g_windowText, x, y - message::WINDOW_Y, text + at, colour, OUTLINE, 0, false);
-    };
-    for (size_t i = 0; i < length;) {
-        const size_t left = length - i;
-        if (text[i] == TEXT_COMMAND) {
-            const int next = s.RunTextCommand(text + i, static_cast<int>(i), left);
-            i = std::max(static_cast<size_t>(std::max(next, 0)), i + 1);
-            continue;
-        }
-        if (text[i] == TEXT_RUBY) {
-            if (!inRuby) {
-                s.rubyX = static_cast<int16_t>(x);
-                s.rubyY = static_cast<int16_t>(y - RUBY_RISE);
-                inRuby = true;
-                ++i;
-            } else {
-                s.rubyEndX = static_cast<int16_t>(x);
-                const int next = s.DrawRuby(text + i, static_cast<int>(i), left);
-                inRuby = false;
-                i = std::max(static_cast<size_t>(std::max(next, 0)), i + 1);
-            }
-            continue;
-        }
-        if (IsLineBreakMark(text + i, left)) {
-            newLine();
-            i += 2;
-            continue;
-        }
-        if (IsGaijiMark(text + i, left)) {
-            const int cell = GaijiCell(text + i, left);
-            if (cell >= 0 && g_gaijiSheet != nullptr && (cell + 1) * GAIJI_CELL <= g_gaijiSheet->GetWidth()) {
-                CDib::CopyRect(g_windowText, x + 2, y - message::WINDOW_Y, g_gaijiSheet, cell * GAIJI_CELL, 0,
-                               GAIJI_CELL, GAIJI_CELL);
-            }
-            x += GAIJI_ADVANCE;
-            units += GAIJI_MARK_BYTES;
-            i = std::min(i + GAIJI_MARK_BYTES, length);
-            continue;
-        }
-        const int bytes = CharBytes(text + i, left);
-        if (bytes == 0) break;
-        if (units >= LINE_UNITS) {
-            if (IsLineStartForbidden(text + i, left)) {
-                x += draw(i);
-                i += static_cast<size_t>(bytes);
-                newLine();
-                continue;
-            }
-            newLine();
-        }
-        x += draw(i);
-        units += bytes;
-        i += static_cast<size_t>(bytes);
-    }
-}
-
-void RedrawMessageWindow(const SaveData& d, CScenario& s)
-{
-    message::RefreshWindowText();
-    // The name on the window comes back with it, for the next save and
-    // redraw.
-    CopyTextBounded(s.plateName, sizeof s.plateName, d.speakerName, SAVE_NAME_SIZE);
-    int colour = TEXT_WHITE;
-    if (s.plateName[0] != 0) {
-        colour = bottom::SpeakerColour(s.plateName, TEXT_WHITE);
-        if (bottom::PlateShown(colour)) bottom::DrawNamePlate(s.plateName, colour);
-        if (g_mouse != nullptr) g_mouse->left = 0;
-    }
-    if (g_font != nullptr) DrawWholeText(s, d.textCopy, colour);
-    bottom::DrawWindow(cdib[CDIB_COMPOSITE]);
-}
-
 // The pen and walk fields of the restored text: the redraws below walk
 // texts on the scenario's pen, and the text goes on from the saved place.
 class CKeptPen {
@@ -444,6 +349,27 @@ private:
     int16_t textX, textY, rubyX, rubyY, rubyEndX;
     uint8_t textIndex, lineUnits, lineCount, inRuby;
 };
+
+void RedrawMessageWindow(const SaveData& d, CScenario& s)
+{
+    message::RefreshWindowText();
+    // The name on the window comes back with it, for the next save and
+    // redraw.
+    CopyTextBounded(s.plateName, sizeof s.plateName, d.speakerName, SAVE_NAME_SIZE);
+    int colour = TEXT_WHITE;
+    if (s.plateName[0] != 0) {
+        colour = bottom::SpeakerColour(s.plateName, TEXT_WHITE);
+        if (bottom::PlateShown(colour)) bottom::DrawNamePlate(s.plateName, colour);
+        if (g_mouse != nullptr) g_mouse->left = 0;
+    }
+    // The whole text at once, on the scenario's pen, which keeps its
+    // restored place.
+    if (g_font != nullptr) {
+        const CKeptPen pen(s);
+        bottom::WalkWholeText(s, d.textCopy, std::min<size_t>(strnlen(d.textCopy, SAVE_TEXT_SIZE), 255), colour);
+    }
+    bottom::DrawWindow(cdib[CDIB_COMPOSITE]);
+}
 
 // The vertical page as window_type sets it up over the restored scene,
 // with its columns written again from the back-log as page_redraw writes

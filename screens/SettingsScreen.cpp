@@ -595,17 +595,7 @@ void CConfigScreen::RebuildMessageWindow()
     s.textY = bottom::TEXT_TOP;
     if (g_app != nullptr && g_app->backlogCount > 0 && g_app->backlogCount <= APP_BACKLOG_ENTRIES) {
         const char* text = g_app->backlogText[g_app->backlogCount - 1];
-        const size_t length = MessageLength(text);
-        const int32_t colour = s.textColor;
-        s.textColor = plateColour;
-        CBottomLayout layout;
-        // An in-text voice command stops a walk; the page goes on past it.
-        for (size_t walks = 0; walks <= length; ++walks) {
-            const WalkResult result = WalkToStop(s, text, length, layout);
-            s.voiceQueued = 0;
-            if (result != WalkResult::VoiceQueued) break;
-        }
-        s.textColor = colour;
+        bottom::WalkWholeText(s, text, MessageLength(text), plateColour);
     }
     s.phase = message::PHASE_COMPLETE;
 }
