@@ -35,7 +35,6 @@ constexpr int ANIM_DARKEN_LEVEL = 220;
 constexpr int OVERLAY_RAMP_STEPS = 256;   // two rows a step: rows 0 to 511
 constexpr char PAGE_WAIT_ICON[] = "patch2\\click_wait02.bmp";
 
-
 template <size_t N>
 void CopyField(char (&dst)[N], const char* src)
 {
