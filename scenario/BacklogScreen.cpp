@@ -11,6 +11,7 @@
 #include "graphics/GlyphFont.h"
 #include "graphics/effects/Effects.h"
 #include "platform/Time.h"
+#include "scenario/BottomWindow.h"
 #include "scenario/MessageCommands.h"
 #include "scenario/MessageText.h"
 #include "scenario/MessageWindow.h"
@@ -77,7 +78,6 @@ constexpr uint32_t WHITE = 0xFFFFFF;
 constexpr char CENTRED_MARK[2] = {'\x81', '\xA6'};
 
 constexpr int NORMAL_FONT = 24;
-constexpr int VERTICAL_FONT = 22;
 
 constexpr const char* SCROLL_SOUND = "se\\sys_a002.ogg";
 constexpr const char* CLOSE_SOUND = "sys_a002.ogg";
@@ -260,14 +260,7 @@ void CBacklog::FadeOut()
 void CBacklog::Close()
 {
     state = STATE_OPEN;
-    const uint8_t type = g_scenario != nullptr ? g_scenario->windowType : uint8_t{WINDOW_BOTTOM};
-    if (type == WINDOW_VERTICAL) {
-        SetFont(VERTICAL_FONT, 1);
-    } else if (type == WINDOW_CINEMA) {
-        SetFont(VERTICAL_FONT, 0);
-    } else {
-        SetFont(NORMAL_FONT, 0);
-    }
+    bottom::SelectFont(g_scenario != nullptr ? g_scenario->windowType : uint8_t{WINDOW_BOTTOM});
     DeleteSlotPictures(SLOT_COMPOSED, SLOT_LAST_FREED);
     if (g_app != nullptr) g_app->mode = g_app->returnMode;
 }
@@ -426,13 +419,7 @@ void CBacklog::DrawEntry(CDib* dst, int32_t index, int row)
 void CBacklog::DrawSpeaker(CDib* dst, const char* name, size_t length, int row)
 {
     const FieldCopy copy(name);
-    if (EqualsIgnoreCase(copy.text, SPEAKER_HERO)) {
-        textColor = TEXT_COLOR_HERO;
-    } else if (EqualsIgnoreCase(copy.text, SPEAKER_HEROINE)) {
-        textColor = TEXT_COLOR_HEROINE;
-    } else {
-        textColor = WHITE;
-    }
+    textColor = bottom::SpeakerColour(copy.text, WHITE);
     if (g_mouse != nullptr) g_mouse->left = 0;
     if (textColor == TEXT_COLOR_HERO || !Drawing(dst)) return;
     int x = NAME_CENTRE_X - ((static_cast<int>(length) - 2) / 2) * NAME_BYTE_STEP;

@@ -21,10 +21,12 @@
 #include "platform/MessageBox.h"
 #include "platform/Time.h"
 #include "scenario/BacklogWriter.h"
+#include "scenario/BottomWindow.h"
 #include "scenario/ChoiceMenu.h"
 #include "scenario/MessageWindow.h"
 #include "scenario/Scenario.h"
 #include "scenario/SoundSlots.h"
+#include "scenario/TransitionModeWindow.h"
 #include "scenario/WindowButtons.h"
 
 namespace {
@@ -35,6 +37,8 @@ constexpr RECT WHOLE_SCREEN = {0, 0, SCREEN_W, SCREEN_H};
 constexpr int WINDOW_X = 21;
 constexpr int WINDOW_Y = 437;
 constexpr int GLIDE_QUARTER = 90;  // degrees of the glide's quarter wave
+// The vertical page's button column lies right of every choice box.
+constexpr int PAGE_BUTTONS_X = 760;
 
 CDib* Screen() { return cdib[CDIB_SCREEN]; }
 CDib* Scene() { return cdib[CDIB_SCENE]; }
@@ -232,7 +236,7 @@ bool HideOnRequest(CScenario& s)
     }
     DeletePicture(g_screenCopy);
     g_screenCopy = NewScreenCopy(Screen());
-    CopyWhole(Screen(), Scene());
+    CopyWhole(Screen(), message::UnderWindow(s));
     s.windowHidden = 1;
     s.windowDrawn = 0;
     return true;
@@ -299,35 +303,41 @@ bool PickOnClick(CScenario& s)
     return true;
 }
 
-void DrawStripCell(int button, int rowOffset)
+// The vertical page stays under the menu as it stands; only its button
+// column is drawn again from the scene, with the hovered button, and a
+// press is performed.
+void DrawPageButtonsUnderMenu(CScenario& s)
 {
-    const ButtonCell& cell = g_buttonCellsBottom[button - 1];
-    const ButtonPos& pos = g_buttonPosBottom[button - 1];
-    CDib::AlphaRect(Screen(), pos.x, pos.y, g_windowButtons, cell.x, cell.y + rowOffset, cell.w, cell.h);
+    s.PressWindowButtonInChoice(s.hoverButton);
+    CDib::CopyRect(Screen(), PAGE_BUTTONS_X, 0, Scene(), PAGE_BUTTONS_X, 0, SCREEN_W - PAGE_BUTTONS_X, SCREEN_H);
+    s.DrawButtonHover(s.hoverButton);
+    if (s.buttonPending) s.DoWindowButtonInChoice();
 }
 
-// The bottom window under the menu, whatever the window type, with the
-// hovered button, a press being performed and the lit skip and auto cells.
+// The bottom window under the menu (over the cinema band, whose window
+// text is empty, the strip alone) with the hovered button, a press being
+// performed and the lit skip and auto cells.
 void DrawWindowUnderMenu(CScenario& s)
 {
+    if (s.windowType == WINDOW_VERTICAL) {
+        DrawPageButtonsUnderMenu(s);
+        return;
+    }
     s.PressWindowButtonInChoice(s.hoverButton);
     if (g_windowText) {
         CDib::CopyRect(Screen(), WINDOW_X, WINDOW_Y, Scene(), WINDOW_X, WINDOW_Y, g_windowText->GetWidth(),
                        g_windowText->GetHeight());
-        CDib::AlphaRect(Screen(), WINDOW_X, WINDOW_Y, g_windowText, 0, 0, g_windowText->GetWidth(),
-                        g_windowText->GetHeight());
     }
-    if (g_windowFrame) {
-        CDib::AlphaRect(Screen(), WINDOW_X, WINDOW_Y, g_windowFrame, 0, 0, g_windowFrame->GetWidth(),
-                        g_windowFrame->GetHeight());
+    // The band lies only on the screen: the strip's cells are erased from
+    // the screen as the menu found it.
+    if (s.windowType == WINDOW_CINEMA && g_sceneSnapshot && g_windowButtons) {
+        CDib::CopyRect(Screen(), STRIP_X, STRIP_Y, g_sceneSnapshot, STRIP_X, STRIP_Y, g_windowButtons->GetWidth(),
+                       SCREEN_H - STRIP_Y);
     }
-    if (g_windowButtons) {
-        CDib::AlphaRect(Screen(), STRIP_X, STRIP_Y, g_windowButtons, 0, 0, g_windowButtons->GetWidth(), STRIP_ROWS);
-        if (s.hoverButton >= 1 && s.hoverButton <= WINDOW_BUTTON_COUNT) DrawStripCell(s.hoverButton, 0);
-    }
+    bottom::DrawWindow(Screen());
+    bottom::DrawStripCell(Screen(), s.hoverButton, 0);
     if (s.buttonPending) s.DoWindowButtonInChoice();
-    if (g_windowButtons && s.skipMode) DrawStripCell(BUTTON_SKIP, STRIP_LIT_OFFSET);
-    if (g_windowButtons && s.autoMode) DrawStripCell(BUTTON_AUTO, STRIP_LIT_OFFSET);
+    timed::DrawLitButtons(Screen(), s);
 }
 
 void RunMenu(CScenario& s)
@@ -360,7 +370,8 @@ void TakeChoice(CScenario& s)
         s.phase = CHOICE_PHASE_MENU;
         return;
     }
-    if (g_font) g_font->CreateFont(CHOICE_FONT_HEIGHT, 0);
+    // The story goes on in the window type's own font.
+    bottom::SelectFont(s.windowType);
     const int index = s.choiceSel - 1;
     if (g_app) {
         const std::string line =
@@ -436,7 +447,7 @@ bool CScenario::HandleChoiceHideInput()
     if (windowHidden || phase < CHOICE_PHASE_TAKEN || !replayMode || !RightClick()) return true;
     DeletePicture(g_screenCopy);
     g_screenCopy = NewScreenCopy(Screen());
-    CopyWhole(Screen(), Scene());
+    CopyWhole(Screen(), message::UnderWindow(*this));
     DirtyWholeScreen();
     windowHidden = 1;
     windowDrawn = 0;

@@ -10,6 +10,7 @@
 #include "app/Mouse.h"
 #include "graphics/Dib.h"
 #include "platform/MessageBox.h"
+#include "scenario/BottomWindow.h"
 #include "scenario/MessageWindow.h"
 #include "scenario/Opcodes.h"
 #include "scenario/Scenario.h"
@@ -446,7 +447,7 @@ uint8_t* CScenario::OpSlotAnimation(uint8_t* ins)
 uint8_t* CScenario::OpPageFade(uint8_t* ins)
 {
     effectParam = W1(ins);
-    textX = 712;
+    textX = bottom::PAGE_FIRST_COLUMN;
     phase = 0;
     SetMode(MODE_PAGE_FADE);
     return Next(ins);

@@ -9,6 +9,7 @@
 #include "graphics/Dib.h"
 #include "scenario/BacklogWriter.h"
 #include "scenario/BottomLayout.h"
+#include "scenario/BottomWindow.h"
 #include "scenario/MessageOutput.h"
 #include "scenario/MessageText.h"
 #include "scenario/MessageWindow.h"
@@ -32,24 +33,11 @@ void BottomStart(CScenario& s, const char* text, size_t length)
     s.phase = PHASE_PLATE;
 }
 
-// The name centred over the plate, its two-byte characters only.
-void DrawNamePlate(CScenario& s)
-{
-    const char* name = s.speakerName;
-    const size_t length = std::strlen(name);
-    s.nameLength = static_cast<int32_t>(length);
-    int x = (5 - (static_cast<int>(length) - 2) / 2) * PLATE_CELL;
-    for (size_t i = 0; i < length;) {
-        const int bytes = CharBytes(name + i, length - i);
-        if (bytes == 0) break;
-        if (bytes == 2) x += DrawOutlined(g_windowText, x, PLATE_Y - WINDOW_Y, name + i, s.textColor, OUTLINE, 0, false);
-        i += static_cast<size_t>(bytes);
-    }
-}
-
 void BottomPlate(CScenario& s)
 {
-    if (s.speakerName != nullptr && s.textColor != TEXT_COLOR_HERO) DrawNamePlate(s);
+    if (s.speakerName != nullptr && bottom::PlateShown(s.textColor))
+        s.nameLength = bottom::DrawNamePlate(s.speakerName, s.textColor);
+    bottom::KeepPlateName(s, s.speakerName);
     s.textIndex = 0;
     s.lineUnits = 0;
     s.lineCount = 0;

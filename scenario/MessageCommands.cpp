@@ -1,4 +1,5 @@
 // The in-text command interpreter and the ruby reading.
+#include "scenario/BottomWindow.h"
 #include "scenario/MessageCommands.h"
 
 #include <algorithm>
@@ -27,8 +28,6 @@ constexpr size_t WORK_BUFFER = 256;
 constexpr int NUMBER_LIMIT = 1000000;  // numbers saturate here
 constexpr int RUBY_FONT = 12;
 constexpr int RUBY_OUTLINE = 0x1F1F1F;
-constexpr int NORMAL_FONT = 24;
-constexpr int VERTICAL_FONT = 22;
 
 // A reader over the arguments of one command.
 struct ArgReader {
@@ -214,7 +213,7 @@ void DrawReading(const CScenario& s, const char* reading, size_t length)
         }
         i += static_cast<size_t>(bytes);
     }
-    g_font->CreateFont(vertical ? VERTICAL_FONT : NORMAL_FONT, vertical ? 1 : 0);
+    bottom::SelectFont(s.windowType);
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include "app/App.h"
 #include "graphics/Dib.h"
+#include "scenario/BottomWindow.h"
 #include "scenario/MessageWindow.h"
 #include "scenario/Scenario.h"
+#include "scenario/TransitionModeWindow.h"
 #include "scenario/WindowButtons.h"
 
 using namespace message;
@@ -41,26 +43,8 @@ bool MotionRunning(const CScenario& s)
     return false;
 }
 
-void DrawAlpha(const CDib* picture, int x, int y, int rows)
-{
-    if (picture == nullptr || Screen() == nullptr) return;
-    CDib::AlphaRect(Screen(), x, y, picture, 0, 0, picture->GetWidth(), rows < 0 ? picture->GetHeight() : rows);
-}
-
 // The lit cell of skip or auto, 24 rows below its highlight cell.
-void DrawLit(uint8_t button)
-{
-    if (g_windowButtons == nullptr || Screen() == nullptr) return;
-    const ButtonCell& cell = g_buttonCellsBottom[button - 1];
-    const ButtonPos& pos = g_buttonPosBottom[button - 1];
-    CDib::AlphaRect(Screen(), pos.x, pos.y, g_windowButtons, cell.x, cell.y + STRIP_LIT_OFFSET, cell.w, cell.h);
-}
-
-void DrawLitButtons(const CScenario& s)
-{
-    if (s.skipMode) DrawLit(BUTTON_SKIP);
-    if (s.autoMode) DrawLit(BUTTON_AUTO);
-}
+void DrawLitButtons(const CScenario& s) { timed::DrawLitButtons(Screen(), s); }
 
 // Scene, motions (and marks), window text, frame and the button strip.
 void ComposeBottom(CScenario& s, bool marks)
@@ -68,9 +52,7 @@ void ComposeBottom(CScenario& s, bool marks)
     CopyWhole(Screen(), Scene());
     DrawMotions(s);
     if (marks) DrawMarks(s);
-    DrawAlpha(g_windowText, WINDOW_X, WINDOW_Y, -1);
-    DrawAlpha(g_windowFrame, WINDOW_X, WINDOW_Y, -1);
-    DrawAlpha(g_windowButtons, STRIP_X, STRIP_Y, STRIP_ROWS);
+    bottom::DrawWindow(Screen());
 }
 
 bool Performed(CScenario& s, GameMode before)

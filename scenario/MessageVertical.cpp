@@ -6,6 +6,7 @@
 #include "app/ConfigData.h"
 #include "graphics/Dib.h"
 #include "scenario/BacklogWriter.h"
+#include "scenario/BottomWindow.h"
 #include "scenario/MessageOutput.h"
 #include "scenario/MessageText.h"
 #include "scenario/MessageWindow.h"
@@ -74,6 +75,7 @@ void VerticalStart(CScenario& s, const char* text, size_t length)
 void VerticalBegin(CScenario& s)
 {
     CScenario::FreeCopy(s.speakerName);
+    bottom::KeepPlateName(s, nullptr);
     s.textY = COLUMN_TOP;
     s.textIndex = 0;
     s.lineUnits = 0;

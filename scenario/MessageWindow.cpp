@@ -9,6 +9,7 @@
 #include "graphics/GlyphFont.h"
 #include "platform/Time.h"
 #include "platform/Window.h"
+#include "scenario/BottomWindow.h"
 #include "scenario/MessageText.h"
 #include "scenario/Scenario.h"
 #include "sound/Channels.h"
@@ -164,13 +165,7 @@ void TakeSpeaker(CScenario& s, const char* text, size_t length, bool colours)
 {
     CScenario::FreeCopy(s.speakerName);
     s.speakerName = CScenario::HeapCopy(text + 2, length >= 2 ? length - 2 : 0);
-    if (colours) {
-        if (EqualsIgnoreCase(s.speakerName, SPEAKER_HERO)) {
-            s.textColor = TEXT_COLOR_HERO;
-        } else if (EqualsIgnoreCase(s.speakerName, SPEAKER_HEROINE)) {
-            s.textColor = TEXT_COLOR_HEROINE;
-        }
-    }
+    if (colours) s.textColor = bottom::SpeakerColour(s.speakerName, s.textColor);
     ConsumeLeft();
     if (g_app) g_app->mode = MODE_SCRIPT;
 }

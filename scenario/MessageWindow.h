@@ -70,8 +70,21 @@ void DirtyWholeScreen();
 void InvalidateMainWindow(const CScenario& s);
 // g_screenCopy := the screen as the system screens show it behind them and
 // return to: the shown screen with the message window's area taken from
-// the scene picture.
+// the scene picture (the cinema band's screen as it is shown).
 void KeepStoryForSystemScreens();
+
+// The picture a hidden window leaves on the screen: the scene without the
+// vertical page, or the scene under the bottom window and the band.
+const CDib* UnderWindow(const CScenario& s);
+
+// The page's columns written again onto the composite picture: the newest
+// lineCount back-log entries from the first column, the last of them no
+// further than lastLimit bytes (where its page wait stopped it).  The pen
+// ends left of the last column.
+void RedrawPageColumns(CScenario& s, size_t lastLimit);
+// The cinema band on a picture with the text laid out and drawn whole on
+// it, as the cinema window shows a text.
+void DrawCinemaText(CScenario& s, CDib* dst, const char* text);
 
 // Stops and deletes a voice channel and a sound-effect slot.
 void StopVoice(int channel);

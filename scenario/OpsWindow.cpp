@@ -8,6 +8,7 @@
 #include "graphics/Dib.h"
 #include "graphics/GlyphFont.h"
 #include "graphics/effects/Effects.h"
+#include "scenario/BottomWindow.h"
 #include "scenario/MessageWindow.h"
 #include "scenario/Scenario.h"
 #include "scenario/ScriptReader.h"
@@ -17,63 +18,12 @@ using namespace message;
 
 namespace {
 
-constexpr int NORMAL_FONT = 24;
-constexpr int SMALL_FONT = 22;
-constexpr int16_t PAGE_FIRST_COLUMN = 712;
 constexpr uint32_t SHOW_FADE_MS = 400;
 constexpr int64_t LEVEL_DONE = 255;
 
 constexpr uint8_t SHOW_START = 0;
 constexpr uint8_t SHOW_FADE = 1;
 constexpr uint8_t SHOW_END = 2;
-
-// The pictures of one layout, in loading order; null leaves the picture
-// empty.
-struct WindowPictures {
-    const char* image;
-    const char* frame;
-    const char* buttons;
-    const char* clickWait;
-};
-constexpr WindowPictures BOTTOM_PICTURES = {"patch2\\window.bmp", "patch2\\window_w.bmp", "patch2\\window_p.bmp",
-                                            "patch2\\click_wait.bmp"};
-constexpr WindowPictures VERTICAL_PICTURES = {"patch2\\window3.bmp", "patch2\\window3_w.bmp", "patch2\\window_p3.bmp",
-                                              "patch2\\click_wait03.bmp"};
-constexpr WindowPictures CINEMA_PICTURES = {"patch2\\window.bmp", nullptr, "patch2\\window_p.bmp",
-                                            "patch2\\click_wait01.bmp"};
-
-void Renew(CDib*& picture)
-{
-    delete picture;
-    picture = new CDib();
-}
-
-void Load(CDib* picture, platform::HWND window, const char* name)
-{
-    if (name != nullptr) picture->LoadFile(window, name);
-}
-
-void LoadWindowPictures(platform::HWND window, const WindowPictures& names)
-{
-    Load(g_windowImage, window, names.image);
-    Load(g_windowButtons, window, names.buttons);
-    Load(g_windowFrame, window, names.frame);
-    Load(g_clickWaitIcon, window, names.clickWait);
-}
-
-// A 32-bit picture of the window picture's size.
-void CreateWindowText(platform::HWND window)
-{
-    const int w = g_windowImage->GetWidth();
-    const int h = g_windowImage->GetHeight();
-    g_windowText->Create(window, w, h, 32);
-    g_windowText->FillRect(0, 0, w, h, 0);
-}
-
-void SetFont(int height, int vertical)
-{
-    if (g_font != nullptr) g_font->CreateFont(height, vertical);
-}
 
 // The window text over a picture by its alpha.
 void DrawWindowText(CDib* dst)
@@ -100,43 +50,24 @@ void CopyInto(int slot, const CDib* src)
 
 }  // namespace
 
-// The five window pictures are made anew for the layout.  The vertical
-// page keeps the screen under it in slot 66 and its window text carries the
-// window level in its alpha; the bottom window's text picture starts as a
-// plain copy of the window, and the other layouts have none.
+// The window pictures are made anew for the layout; the vertical page
+// keeps the screen under it in slot 66 and fades its empty window in.
 uint8_t* CScenario::OpWindowType(uint8_t* ins)
 {
     windowType = script::U8(ins, 2);
-    Renew(g_windowImage);
-    Renew(g_windowFrame);
-    Renew(g_windowButtons);
-    Renew(g_clickWaitIcon);
-    Renew(g_windowText);
+    bottom::KeepPlateName(*this, nullptr);
     if (windowType == WINDOW_VERTICAL) {
         delete cdib[CDIB_PAGE_SCENE];
         cdib[CDIB_PAGE_SCENE] = NewScreenSizedCopy(Screen());
-        LoadWindowPictures(hwnd, VERTICAL_PICTURES);
-        CreateWindowText(hwnd);
-        CDib::CopyRectSetAlpha(g_windowText, 0, 0, g_windowImage, 0, 0, g_windowImage->GetWidth(),
-                               g_windowImage->GetHeight(), WindowLevel());
-        SetFont(SMALL_FONT, 1);
-        textX = PAGE_FIRST_COLUMN;
+    }
+    bottom::SetUpWindow(hwnd, windowType);
+    if (windowType == WINDOW_VERTICAL) {
+        textX = bottom::PAGE_FIRST_COLUMN;
         lineCount = 0;
         DirtyWholeScreen();
         phase = SHOW_START;
         timed::SetMode(MODE_WINDOW_SHOW);
         return script::Next(ins);
-    }
-    if (windowType == WINDOW_CINEMA) {
-        LoadWindowPictures(hwnd, CINEMA_PICTURES);
-        SetFont(SMALL_FONT, 0);
-    } else {
-        LoadWindowPictures(hwnd, BOTTOM_PICTURES);
-        SetFont(NORMAL_FONT, 0);
-    }
-    if (windowType == WINDOW_BOTTOM) {
-        CreateWindowText(hwnd);
-        CDib::CopyRect(g_windowText, 0, 0, g_windowImage, 0, 0, g_windowImage->GetWidth(), g_windowImage->GetHeight());
     }
     timed::SetMode(MODE_SCRIPT);
     return script::Next(ins);

@@ -9,6 +9,7 @@
 #include "graphics/DegreeTables.h"
 #include "graphics/Dib.h"
 #include "resource/Folders.h"
+#include "scenario/BottomWindow.h"
 #include "resource/MemFile.h"
 
 CScenario* g_scenario = nullptr;
@@ -98,16 +99,17 @@ CScenario::~CScenario()
 // picture as a 32-bit copy of the window, and the black working picture.
 void CScenario::CreateEnginePictures()
 {
-    g_windowImage = LoadPicture(hwnd, "patch2\\window.bmp");
-    g_windowFrame = LoadPicture(hwnd, "patch2\\window_w.bmp");
+    const bottom::WindowPictures& window = bottom::START_PICTURES;
+    g_windowImage = LoadPicture(hwnd, window.image);
+    g_windowFrame = LoadPicture(hwnd, window.frame);
     g_choiceSparkleImage = LoadPicture(hwnd, "patch2\\c_wait.bmp");
-    g_clickWaitIcon = LoadPicture(hwnd, "patch2\\click_wait.bmp");
+    g_clickWaitIcon = LoadPicture(hwnd, window.clickWait);
     g_windowText = new CDib();
     g_windowText->Create(hwnd, g_windowImage->GetWidth(), g_windowImage->GetHeight(), 32);
     CDib::CopyRect(g_windowText, 0, 0, g_windowImage, 0, 0, g_windowImage->GetWidth(), g_windowImage->GetHeight());
     g_markSheet = LoadPicture(hwnd, "patch2\\T_ICON.bmp");
     g_gaijiSheet = LoadPicture(hwnd, "patch2\\gaiji.bmp");
-    g_windowButtons = LoadPicture(hwnd, "patch2\\window_m.bmp");
+    g_windowButtons = LoadPicture(hwnd, window.buttons);
     g_choiceBoxes = LoadPicture(hwnd, "patch2\\select_p.bmp");
 
     std::fill(std::begin(g_animImages), std::end(g_animImages), nullptr);

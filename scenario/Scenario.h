@@ -44,6 +44,7 @@ constexpr int SCN_CHOICE_MAX = 3;
 constexpr int SCN_PARTICLE_GROUPS = 3;
 constexpr int SCN_PARTICLE_ENTRIES = 64;
 constexpr int SCN_TEXT_BUFFER = 256;
+constexpr int SCN_PLATE_NAME_SIZE = 128;  // a name and its terminator, as a save holds it
 constexpr int SCN_NAME_FIELD = 128;  // fixed name fields of CApp
 
 // The zoom's own record (its phase is separate from CScenario.phase).
@@ -144,6 +145,10 @@ struct ScenarioFields {
     uint8_t openedFromGame;
     uint8_t windowType;
     char* speakerName;
+    // The speaker of the text on the bottom window (empty for none): kept
+    // until the next text replaces it, where speakerName goes with the
+    // click; saves and redraws of the window take it from here.
+    char plateName[SCN_PLATE_NAME_SIZE];
     uint32_t clickWaitStart;
     int32_t clickWaitFrame;
     uint8_t colorFilter;

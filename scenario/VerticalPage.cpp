@@ -5,11 +5,13 @@
 // and the scene picture the scene with the empty page window, onto which
 // the message window writes its columns.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "app/App.h"
 #include "graphics/Dib.h"
 #include "graphics/effects/Effects.h"
+#include "scenario/BottomWindow.h"
 #include "scenario/MessageText.h"
 #include "scenario/MessageWindow.h"
 #include "scenario/Scenario.h"
@@ -22,7 +24,7 @@ using namespace message;
 
 namespace {
 
-constexpr int16_t FIRST_COLUMN = 712;
+constexpr int16_t FIRST_COLUMN = bottom::PAGE_FIRST_COLUMN;
 constexpr int16_t COLUMN_TOP = 12;
 constexpr int COLUMN_STEP = 42;
 constexpr int COLUMN_LIMIT = 45;  // one more unit starts the next column
@@ -117,11 +119,11 @@ public:
 
 // One back-log entry as a block of columns from the pen; the in-text
 // commands run again where they stand.  The walk keeps its place in a byte,
-// so at most 255 bytes of the entry are read.
-void RedrawEntry(CScenario& s, const char* field)
+// so at most 255 bytes of the entry are read, and no more than `limit`.
+void RedrawEntry(CScenario& s, const char* field, size_t limit)
 {
     static CPageRedrawLayout layout;
-    const size_t length = strnlen(field, std::min<size_t>(APP_BACKLOG_ENTRY_SIZE, 255));
+    const size_t length = strnlen(field, std::min<size_t>({APP_BACKLOG_ENTRY_SIZE, 255, limit}));
     s.textY = COLUMN_TOP;
     s.textIndex = 0;
     s.lineUnits = 0;
@@ -137,6 +139,17 @@ void RedrawEntry(CScenario& s, const char* field)
 }
 
 }  // namespace
+
+void message::RedrawPageColumns(CScenario& s, size_t lastLimit)
+{
+    s.textX = FIRST_COLUMN;
+    if (g_app == nullptr) return;
+    for (int i = 0; i < s.lineCount; ++i) {
+        const int64_t index = int64_t{g_app->backlogCount} - s.lineCount + i;
+        if (index < 0 || index >= APP_BACKLOG_ENTRIES) continue;
+        RedrawEntry(s, g_app->backlogText[index], i + 1 == s.lineCount ? lastLimit : SIZE_MAX);
+    }
+}
 
 // The page goes back to the scene with the empty window; the pen to the
 // first column.
@@ -164,14 +177,7 @@ uint8_t* CScenario::OpPageRedraw(uint8_t* ins)
     delete g_sceneSnapshot;
     g_sceneSnapshot = NewScreenSizedCopy(Composite());
     BlendWindow(Composite());
-    textX = FIRST_COLUMN;
-    if (g_app != nullptr) {
-        for (int i = 0; i < lineCount; ++i) {
-            const int64_t index = int64_t{g_app->backlogCount} - lineCount + i;
-            if (index < 0 || index >= APP_BACKLOG_ENTRIES) continue;
-            RedrawEntry(*this, g_app->backlogText[index]);
-        }
-    }
+    message::RedrawPageColumns(*this, SIZE_MAX);
     DrawLitButtons(*this, Composite());
     DrawLitButtons(*this, Scene());
     timed::SetMode(MODE_SCRIPT);

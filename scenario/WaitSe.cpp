@@ -1,4 +1,4 @@
-// The sound-effect wait: the empty message window goes back on the screen,
+// The sound-effect wait: the empty bottom window goes back on the screen,
 // then the story waits until the awaited channel has finished.  A skip or
 // a click ends the wait early (the click is consumed, so the next text does
 // not take it); the awaited sound then plays on.
@@ -34,8 +34,14 @@ void DeleteChannel(int entry)
     g_se[entry] = nullptr;
 }
 
+// Only the bottom window is laid again: the vertical page and the cinema
+// band stay on the screen as they stand.
 void RedrawEmptyWindow(CScenario& s)
 {
+    if (s.windowType != WINDOW_BOTTOM) {
+        if (s.buttonPending) s.DoWindowButton();
+        return;
+    }
     CDib* screen = cdib[CDIB_SCREEN];
     if (g_windowFrame != nullptr) {
         stage::CopyClipped(screen, message::WINDOW_X, message::WINDOW_Y, cdib[CDIB_SCENE], message::WINDOW_X,

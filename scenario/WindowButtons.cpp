@@ -143,13 +143,17 @@ void ReplayVoice(CScenario& s)
 }
 
 // The vertical page hides its text and keeps the scene; everywhere else,
-// and over the choice menu whatever the window type, the screen as shown
-// is kept and the scene alone stands in for it.
-void HideWindow(CScenario& s, bool verticalPage)
+// and over the choice menu, the screen as shown is kept and the picture
+// under the window stands in for it.
+void HideWindow(CScenario& s, bool verticalPage, bool inChoice)
 {
     ClearPress(s);
     delete g_screenCopy;
-    if (verticalPage) {
+    if (inChoice) {
+        g_screenCopy = NewScreenSizedCopy(Screen());
+        CopyWhole(Screen(), message::UnderWindow(s));
+        DirtyWholeScreen();
+    } else if (verticalPage) {
         DirtyWholeScreen();
         g_screenCopy = NewScreenSizedCopy(Scene());
         CopyWhole(Screen(), cdib[CDIB_PAGE_SCENE]);
@@ -174,21 +178,31 @@ void PerformPress(CScenario& s, int button, bool inChoice)
     case BUTTON_BACKLOG: OpenSystemScreen(s, button); break;
     case BUTTON_EXIT: OpenExitDialog(s); break;
     case BUTTON_VOICE: ReplayVoice(s); break;
-    case BUTTON_HIDE: HideWindow(s, !inChoice && s.windowType == WINDOW_VERTICAL); break;
+    case BUTTON_HIDE: HideWindow(s, s.windowType == WINDOW_VERTICAL, inChoice); break;
     default: ClearPress(s); break;
     }
 }
 
 }  // namespace
 
+// Only the bottom window is laid again over the kept screen when the story
+// comes back; the cinema band stays in it as it stands, since nothing draws
+// it again before the next line.
 void message::KeepStoryForSystemScreens()
 {
     delete g_screenCopy;
     g_screenCopy = NewScreenSizedCopy(Screen());
+    if (g_scenario != nullptr && g_scenario->windowType == WINDOW_CINEMA) return;
     if (g_windowImage && Scene()) {
         CDib::CopyRect(g_screenCopy, WINDOW_X, WINDOW_Y, Scene(), WINDOW_X, WINDOW_Y, g_windowImage->GetWidth(),
                        g_windowImage->GetHeight());
     }
+}
+
+const CDib* message::UnderWindow(const CScenario& s)
+{
+    if (s.windowType == WINDOW_VERTICAL && cdib[CDIB_PAGE_SCENE] != nullptr) return cdib[CDIB_PAGE_SCENE];
+    return Scene();
 }
 
 // The six tables are constant data (WindowButtons.h).
@@ -210,7 +224,7 @@ int CScenario::HitWindowButton()
 
 int CScenario::HitWindowButtonInChoice()
 {
-    const int button = ButtonAtCursor(g_buttonHitBottom);
+    const int button = ButtonAtCursor(windowType == WINDOW_VERTICAL ? g_buttonHitVertical : g_buttonHitBottom);
     if (replayMode) {
         if (button == BUTTON_SAVE || button == BUTTON_LOAD || button == BUTTON_VOICE) return BUTTON_NONE;
         if (button == BUTTON_HIDE) return phase == 3 ? button : BUTTON_NONE;

@@ -12,6 +12,7 @@
 #include "graphics/Dib.h"
 #include "graphics/GlyphFont.h"
 #include "resource/Folders.h"
+#include "scenario/BottomWindow.h"
 #include "scenario/MessageText.h"
 #include "scenario/MessageWindow.h"
 #include "scenario/Opcodes.h"
@@ -35,22 +36,7 @@ constexpr int LOOP_SE_CHANNEL = 2;        // the script's looping channel 1
 constexpr int SCRIPT_SE_CHANNEL_0 = 1;    // the script's channel 0
 constexpr int ANIM_DARKEN_LEVEL = 220;
 constexpr int OVERLAY_RAMP_STEPS = 256;   // two rows a step: rows 0 to 511
-constexpr int WINDOW_FONT = 24;
-
-// The message window as the restore draws it (window-picture coordinates).
-constexpr int TEXT_LEFT = 84;
-constexpr int TEXT_TOP_SCREEN = 473;
-constexpr int LINE_HEIGHT = 32;
-constexpr int LINE_UNITS = 46;  // a line holding this many half-width units is full
-constexpr int OUTLINE = 2;
-constexpr int RUBY_RISE = 12;
-constexpr int GAIJI_ADVANCE = 26;
-constexpr int PLATE_LEFT = 60;
-constexpr int PLATE_CELL = 12;
-constexpr int PLATE_Y = 8;
-constexpr int STRIP_X = 348;
-constexpr int STRIP_Y = 570;
-constexpr int STRIP_ROWS = 24;
+constexpr char PAGE_WAIT_ICON[] = "patch2\\click_wait02.bmp";
 
 template <size_t N>
 void CopyField(char (&dst)[N], const char* src)
@@ -247,9 +233,9 @@ void PackOneWayFields(SaveData& d, const CApp& app, const CScenario& s)
     // The fields hold texts; the last byte stays their terminator.
     d.textPlain[SAVE_TEXT_SIZE - 1] = 0;
     d.textCopy[SAVE_TEXT_SIZE - 1] = 0;
-    if (s.speakerName != nullptr) {
-        std::memcpy(d.speakerName, s.speakerName, strnlen(s.speakerName, SAVE_NAME_SIZE - 1));
-    }
+    // The speaker of the text on the window, which stays there under a
+    // choice after the line's own name has gone with its click.
+    std::memcpy(d.speakerName, s.plateName, strnlen(s.plateName, SAVE_NAME_SIZE - 1));
     Invert(d.backlogText, app.backlogText);
     Invert(d.backlogSpeaker, app.backlogSpeaker);
     Invert(d.backlogVoice, app.backlogVoice);
@@ -438,130 +424,120 @@ CDib* ReloadPicture(CDib*& picture, platform::HWND window, const char* path)
     return picture;
 }
 
+// The bottom window comes back with the pictures a story starts with.
 void ReloadWindowPictures(platform::HWND window)
 {
-    ReloadPicture(g_windowImage, window, "patch2\\window.bmp");
-    if (g_font != nullptr) g_font->CreateFont(WINDOW_FONT, 0);
-    ReloadPicture(g_windowButtons, window, "patch2\\window_m.bmp");
-    ReloadPicture(g_windowFrame, window, "patch2\\window_w.bmp");
-    ReloadPicture(g_clickWaitIcon, window, "patch2\\click_wait.bmp");
+    const bottom::WindowPictures& names = bottom::START_PICTURES;
+    ReloadPicture(g_windowImage, window, names.image);
+    bottom::SelectFont(WINDOW_BOTTOM);
+    ReloadPicture(g_windowButtons, window, names.buttons);
+    ReloadPicture(g_windowFrame, window, names.frame);
+    ReloadPicture(g_clickWaitIcon, window, names.clickWait);
     delete g_windowText;
     g_windowText = stage::NewCopy(g_windowImage);
 }
 
 // ---- restoring: the message window ----
 
-int SpeakerColour(const char* name)
-{
-    if (EqualsIgnoreCase(name, SPEAKER_HERO)) return TEXT_COLOR_HERO;
-    if (EqualsIgnoreCase(name, SPEAKER_HEROINE)) return TEXT_COLOR_HEROINE;
-    return TEXT_WHITE;
-}
-
-void DrawNamePlate(const char* name, int colour)
-{
-    const int length = static_cast<int>(strnlen(name, SAVE_NAME_SIZE));
-    int x = PLATE_LEFT - ((length - 2) / 2) * PLATE_CELL;
-    for (int i = 0; i < length;) {
-        const int bytes = CharBytes(name + i, static_cast<size_t>(length - i));
-        if (bytes == 0) break;
-        if (bytes == 2) x += message::DrawOutlined(g_windowText, x, PLATE_Y, name + i, colour, OUTLINE, 0, false);
-        i += bytes;
+// The pen and walk fields of the restored text: the redraws below walk
+// texts on the scenario's pen, and the text goes on from the saved place.
+class CKeptPen {
+public:
+    explicit CKeptPen(CScenario& scenario)
+        : s(scenario), textX(s.textX), textY(s.textY), rubyX(s.rubyX), rubyY(s.rubyY), rubyEndX(s.rubyEndX),
+          textIndex(s.textIndex), lineUnits(s.lineUnits), lineCount(s.lineCount), inRuby(s.inRuby)
+    {
     }
-}
-
-// The whole text at once, as the bottom window draws it, on a pen of its
-// own: the scenario's pen and text index keep their restored values.
-void DrawWholeText(CScenario& s, const char* text, int colour)
-{
-    const size_t length = strnlen(text, SAVE_TEXT_SIZE);
-    int x = TEXT_LEFT;
-    int y = TEXT_TOP_SCREEN;
-    int units = 0;
-    bool inRuby = false;
-    auto newLine = [&]() {
-        y += LINE_HEIGHT;
-        x = TEXT_LEFT;
-        units = 0;
-    };
-    auto draw = [&](size_t at) {
-        return message::DrawOutlined(g_windowText, x, y - message::WINDOW_Y, text + at, colour, OUTLINE, 0, false);
-    };
-    for (size_t i = 0; i < length;) {
-        const size_t left = length - i;
-        if (text[i] == TEXT_COMMAND) {
-            const int next = s.RunTextCommand(text + i, static_cast<int>(i), left);
-            i = std::max(static_cast<size_t>(std::max(next, 0)), i + 1);
-            continue;
-        }
-        if (text[i] == TEXT_RUBY) {
-            if (!inRuby) {
-                s.rubyX = static_cast<int16_t>(x);
-                s.rubyY = static_cast<int16_t>(y - RUBY_RISE);
-                inRuby = true;
-                ++i;
-            } else {
-                s.rubyEndX = static_cast<int16_t>(x);
-                const int next = s.DrawRuby(text + i, static_cast<int>(i), left);
-                inRuby = false;
-                i = std::max(static_cast<size_t>(std::max(next, 0)), i + 1);
-            }
-            continue;
-        }
-        if (IsLineBreakMark(text + i, left)) {
-            newLine();
-            i += 2;
-            continue;
-        }
-        if (IsGaijiMark(text + i, left)) {
-            const int cell = GaijiCell(text + i, left);
-            if (cell >= 0 && g_gaijiSheet != nullptr && (cell + 1) * GAIJI_CELL <= g_gaijiSheet->GetWidth()) {
-                CDib::CopyRect(g_windowText, x + 2, y - message::WINDOW_Y, g_gaijiSheet, cell * GAIJI_CELL, 0,
-                               GAIJI_CELL, GAIJI_CELL);
-            }
-            x += GAIJI_ADVANCE;
-            units += GAIJI_MARK_BYTES;
-            i = std::min(i + GAIJI_MARK_BYTES, length);
-            continue;
-        }
-        const int bytes = CharBytes(text + i, left);
-        if (bytes == 0) break;
-        if (units >= LINE_UNITS) {
-            if (IsLineStartForbidden(text + i, left)) {
-                x += draw(i);
-                i += static_cast<size_t>(bytes);
-                newLine();
-                continue;
-            }
-            newLine();
-        }
-        x += draw(i);
-        units += bytes;
-        i += static_cast<size_t>(bytes);
+    ~CKeptPen()
+    {
+        s.textX = textX;
+        s.textY = textY;
+        s.rubyX = rubyX;
+        s.rubyY = rubyY;
+        s.rubyEndX = rubyEndX;
+        s.textIndex = textIndex;
+        s.lineUnits = lineUnits;
+        s.lineCount = lineCount;
+        s.inRuby = inRuby;
     }
-}
+    CKeptPen(const CKeptPen&) = delete;
+    CKeptPen& operator=(const CKeptPen&) = delete;
+
+private:
+    CScenario& s;
+    int16_t textX, textY, rubyX, rubyY, rubyEndX;
+    uint8_t textIndex, lineUnits, lineCount, inRuby;
+};
 
 void RedrawMessageWindow(const SaveData& d, CScenario& s)
 {
     message::RefreshWindowText();
+    // The name on the window comes back with it, for the next save and
+    // redraw.
+    CopyTextBounded(s.plateName, sizeof s.plateName, d.speakerName, SAVE_NAME_SIZE);
     int colour = TEXT_WHITE;
-    if (d.speakerName[0] != 0) {
-        colour = SpeakerColour(d.speakerName);
-        if (colour != TEXT_COLOR_HERO) DrawNamePlate(d.speakerName, colour);
+    if (s.plateName[0] != 0) {
+        colour = bottom::SpeakerColour(s.plateName, TEXT_WHITE);
+        if (bottom::PlateShown(colour)) bottom::DrawNamePlate(s.plateName, colour);
         if (g_mouse != nullptr) g_mouse->left = 0;
     }
-    if (g_font != nullptr) DrawWholeText(s, d.textCopy, colour);
+    // The whole text at once, on the scenario's pen, which keeps its
+    // restored place.
+    if (g_font != nullptr) {
+        const CKeptPen pen(s);
+        bottom::WalkWholeText(s, d.textCopy, std::min<size_t>(strnlen(d.textCopy, SAVE_TEXT_SIZE), 255), colour);
+    }
+    bottom::DrawWindow(cdib[CDIB_COMPOSITE]);
+}
+
+// The vertical page as window_type sets it up over the restored scene,
+// with its columns written again from the back-log as page_redraw writes
+// them; the scene picture holds the page, as in play.  A page wait keeps
+// its own click-wait icon and the text of its last column stops at the
+// mark it waits at.
+void RestoreVerticalPage(const SaveData& d, CScenario& s, platform::HWND window)
+{
+    bottom::SetUpWindow(window, WINDOW_VERTICAL);
+    if (d.returnMode == MODE_PAGE_WAIT && g_clickWaitIcon != nullptr)
+        g_clickWaitIcon->LoadFile(window, PAGE_WAIT_ICON);
     CDib* scene = cdib[CDIB_COMPOSITE];
-    if (g_windowText != nullptr) {
-        CDib::AlphaRect(scene, message::WINDOW_X, message::WINDOW_Y, g_windowText, 0, 0, g_windowText->GetWidth(),
-                        g_windowText->GetHeight());
+    stage::SetSlot(CDIB_PAGE_SCENE, stage::NewScreenCopy(scene));
+    delete g_sceneSnapshot;
+    g_sceneSnapshot = stage::NewScreenCopy(scene);
+    if (stage::HasPixels(scene) && g_windowText != nullptr)
+        CDib::AlphaRect(scene, 0, 0, g_windowText, 0, 0, g_windowText->GetWidth(), g_windowText->GetHeight());
+    {
+        const CKeptPen pen(s);
+        message::RedrawPageColumns(s, d.returnMode == MODE_PAGE_WAIT ? s.textIndex : SIZE_MAX);
     }
-    if (g_windowFrame != nullptr) {
-        CDib::AlphaRect(scene, message::WINDOW_X, message::WINDOW_Y, g_windowFrame, 0, 0, g_windowFrame->GetWidth(),
-                        g_windowFrame->GetHeight());
-    }
-    if (g_windowButtons != nullptr) {
-        CDib::AlphaRect(scene, STRIP_X, STRIP_Y, g_windowButtons, 0, 0, g_windowButtons->GetWidth(), STRIP_ROWS);
+    stage::SetSlot(CDIB_SCENE, stage::NewScreenCopy(scene));
+    s.windowDrawn = 1;
+}
+
+// The cinema band with the saved line, where the bottom window would lie.
+void RestoreCinemaBand(const SaveData& d, CScenario& s, platform::HWND window)
+{
+    bottom::SetUpWindow(window, WINDOW_CINEMA);
+    const CKeptPen pen(s);
+    message::DrawCinemaText(s, cdib[CDIB_COMPOSITE], d.textCopy);
+}
+
+// The message window of the saved window type.
+void RestoreMessageWindow(const SaveData& d, CScenario& s, platform::HWND window)
+{
+    switch (s.windowType) {
+    case WINDOW_VERTICAL:
+        bottom::KeepPlateName(s, nullptr);
+        RestoreVerticalPage(d, s, window);
+        break;
+    case WINDOW_CINEMA:
+        bottom::KeepPlateName(s, nullptr);
+        RestoreCinemaBand(d, s, window);
+        break;
+    default:
+        ReloadWindowPictures(window);
+        RedrawMessageWindow(d, s);
+        break;
     }
 }
 
@@ -608,12 +584,11 @@ bool RestoreSaveData(platform::HWND window)
     RestoreLoopSe(d, app);
     RestoreSceneMarks(d);
     stage::SetSlot(CDIB_SCENE, stage::NewScreenCopy(cdib[CDIB_COMPOSITE]));
-    ReloadWindowPictures(window);
     if (d.returnMode == MODE_PAGE_WAIT) {
         s.textIndex = static_cast<uint8_t>(d.textIndex + 2);
         s.lineUnits = d.lineUnits;
     }
-    RedrawMessageWindow(d, s);
+    RestoreMessageWindow(d, s, window);
     if (d.returnMode == MODE_MESSAGE) {
         s.windowDrawn = 1;
         s.SetPhase(3);

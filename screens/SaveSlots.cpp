@@ -13,6 +13,7 @@
 #include "graphics/Dib.h"
 #include "graphics/GlyphFont.h"
 #include "platform/Time.h"
+#include "scenario/BottomWindow.h"
 #include "scenario/MessageText.h"
 #include "scenario/Scenario.h"
 
@@ -115,8 +116,6 @@ constexpr int GLOW_DEGREES = 180;
 constexpr int GLOW_LIT_DEGREES = 90;
 constexpr double GLOW_PEAK = 180.0;
 
-constexpr int VERTICAL_FONT = 22;
-constexpr int NORMAL_FONT = 24;
 
 CDib* Pic(int slot) { return cdib[slot]; }
 CDib* Screen() { return cdib[CDIB_SCREEN]; }
@@ -216,8 +215,7 @@ void CSaveSlots::Leave()
     DeleteSlotPictures(PIC_WORK, PIC_LAST);
     if (g_app == nullptr) return;
     if (g_scenario != nullptr && g_scenario->openedFromGame != 0) {
-        const bool vertical = g_scenario->windowType == WINDOW_VERTICAL;
-        if (g_font != nullptr) g_font->CreateFont(vertical ? VERTICAL_FONT : NORMAL_FONT, vertical ? 1 : 0);
+        bottom::SelectFont(g_scenario->windowType);
         g_app->mode = g_app->returnMode;
     } else {
         g_app->mode = MODE_TITLE;

@@ -11,6 +11,7 @@
 #include "graphics/GlyphFont.h"
 #include "platform/Time.h"
 #include "scenario/BottomLayout.h"
+#include "scenario/BottomWindow.h"
 #include "scenario/ChoiceMenu.h"
 #include "scenario/MessageText.h"
 #include "scenario/MessageWindow.h"
@@ -278,13 +279,6 @@ void MakeClosingPicture()
     } else {
         FillSlotPicture(SLOT_WORK, 0);
     }
-}
-
-int SpeakerColour(const char* name)
-{
-    if (EqualsIgnoreCase(name, SPEAKER_HERO)) return TEXT_COLOR_HERO;
-    if (EqualsIgnoreCase(name, SPEAKER_HEROINE)) return TEXT_COLOR_HEROINE;
-    return TEXT_WHITE;
 }
 
 }  // namespace
@@ -562,10 +556,10 @@ void CConfigScreen::Confirm()
     if (g_scenario != nullptr && g_scenario->openedFromGame != 0) {
         MakeClosingPicture();
         RebuildMessageWindow();
-        if (g_app != nullptr && g_app->returnMode == MODE_CHOICE) {
-            if (g_font != nullptr) g_font->CreateFont(FONT_SIZE, 0);
-            g_scenario->DrawChoiceList(cdib[SLOT_WORK]);
-        }
+        // An open choice menu stands in the kept screen already, with its
+        // boxes where their click areas are; it goes on in its own font.
+        if (g_app != nullptr && g_app->returnMode == MODE_CHOICE && g_font != nullptr)
+            g_font->CreateFont(FONT_SIZE, 0);
     } else {
         FillSlotPicture(SLOT_WORK, 0);
     }
@@ -586,21 +580,11 @@ void CConfigScreen::RebuildMessageWindow()
     g_windowText->Create(nullptr, g_windowImage->GetWidth(), g_windowImage->GetHeight(), 32);
     message::RefreshWindowText();
     plateColour = TEXT_WHITE;
-    if (s.speakerName != nullptr) {
-        plateColour = SpeakerColour(s.speakerName);
-        if (plateColour != TEXT_COLOR_HERO) {
-            const size_t length = std::strlen(s.speakerName);
-            s.nameLength = static_cast<int32_t>(length);
-            int x = (5 - (static_cast<int>(length) - 2) / 2) * bottom::PLATE_CELL;
-            for (size_t i = 0; i < length;) {
-                const int bytes = CharBytes(s.speakerName + i, length - i);
-                if (bytes == 0) break;
-                if (bytes == 2)
-                    x += message::DrawOutlined(g_windowText, x, bottom::PLATE_Y - message::WINDOW_Y,
-                                               s.speakerName + i, plateColour, bottom::OUTLINE, 0, false);
-                i += static_cast<size_t>(bytes);
-            }
-        }
+    // The name on the window, which outlives speakerName when the line
+    // stays under a choice.
+    if (s.plateName[0] != 0) {
+        plateColour = bottom::SpeakerColour(s.plateName, TEXT_WHITE);
+        if (bottom::PlateShown(plateColour)) s.nameLength = bottom::DrawNamePlate(s.plateName, plateColour);
         ConsumeLeft();
     }
     s.textIndex = 0;
@@ -611,17 +595,7 @@ void CConfigScreen::RebuildMessageWindow()
     s.textY = bottom::TEXT_TOP;
     if (g_app != nullptr && g_app->backlogCount > 0 && g_app->backlogCount <= APP_BACKLOG_ENTRIES) {
         const char* text = g_app->backlogText[g_app->backlogCount - 1];
-        const size_t length = MessageLength(text);
-        const int32_t colour = s.textColor;
-        s.textColor = plateColour;
-        CBottomLayout layout;
-        // An in-text voice command stops a walk; the page goes on past it.
-        for (size_t walks = 0; walks <= length; ++walks) {
-            const WalkResult result = WalkToStop(s, text, length, layout);
-            s.voiceQueued = 0;
-            if (result != WalkResult::VoiceQueued) break;
-        }
-        s.textColor = colour;
+        bottom::WalkWholeText(s, text, MessageLength(text), plateColour);
     }
     s.phase = message::PHASE_COMPLETE;
 }

@@ -1,6 +1,7 @@
 #include "screens/StoryStart.h"
 
 #include "graphics/Dib.h"
+#include "scenario/BottomWindow.h"
 #include "scenario/Scenario.h"
 
 namespace {
@@ -17,14 +18,15 @@ void ReloadIfPresent(CDib*& picture, const char* path)
 
 void ReloadWindowPictures()
 {
-    ReloadIfPresent(g_windowImage, "patch2\\window.bmp");
-    ReloadIfPresent(g_windowButtons, "patch2\\window_m.bmp");
-    ReloadIfPresent(g_windowFrame, "patch2\\window_w.bmp");
+    ReloadIfPresent(g_windowImage, bottom::START_PICTURES.image);
+    ReloadIfPresent(g_windowButtons, bottom::START_PICTURES.buttons);
+    ReloadIfPresent(g_windowFrame, bottom::START_PICTURES.frame);
 }
 
 void ResetTextPen(CScenario& s)
 {
     CScenario::FreeCopy(s.speakerName);
+    bottom::KeepPlateName(s, nullptr);
     s.nameLength = 0;
     s.textIndex = 0;
     s.lineUnits = 0;

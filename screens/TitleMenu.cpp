@@ -13,6 +13,7 @@
 #include "platform/Time.h"
 #include "resource/Folders.h"
 #include "resource/MemFile.h"
+#include "scenario/BottomWindow.h"
 #include "scenario/Scenario.h"
 #include "sound/Channels.h"
 
@@ -165,9 +166,9 @@ void CTitleMenu::ResetScenario()
 // stays absent.
 void CTitleMenu::ReloadWindowPictures()
 {
-    ReloadPicture(g_windowImage, "patch2\\window.bmp");
-    ReloadPicture(g_windowButtons, "patch2\\window_m.bmp");
-    ReloadPicture(g_windowFrame, "patch2\\window_w.bmp");
+    ReloadPicture(g_windowImage, bottom::START_PICTURES.image);
+    ReloadPicture(g_windowButtons, bottom::START_PICTURES.buttons);
+    ReloadPicture(g_windowFrame, bottom::START_PICTURES.frame);
 }
 
 void CTitleMenu::FadeIn()

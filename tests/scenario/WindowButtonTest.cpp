@@ -232,17 +232,26 @@ TEST_F(WindowButtonTest, ReplayModeButtonsPlayNoClick)
     EXPECT_EQ(g_se[0], nullptr);
 }
 
-TEST_F(WindowButtonTest, ChoiceVariantsUseTheBottomStripAndToggle)
+TEST_F(WindowButtonTest, ChoiceVariantsUseTheWindowsOwnButtonsAndToggle)
 {
     StartWaiting();
     AllowAll();
-    g_scenario->windowType = WINDOW_VERTICAL;
     g_scenario->skipMode = 1;  // not looked at
     g_mouse->x = 360;
     g_mouse->y = 580;
     EXPECT_EQ(g_scenario->HitWindowButtonInChoice(), BUTTON_SKIP);
     g_mouse->x = 730;
     EXPECT_EQ(g_scenario->HitWindowButtonInChoice(), 0);  // voice never in a choice
+    // The vertical page's column, not the bottom strip, over its menu.
+    g_scenario->windowType = WINDOW_VERTICAL;
+    g_mouse->x = 360;
+    EXPECT_EQ(g_scenario->HitWindowButtonInChoice(), 0);
+    g_mouse->x = 460;
+    g_mouse->y = 582;
+    EXPECT_EQ(g_scenario->HitWindowButtonInChoice(), 0);
+    g_mouse->x = 778;
+    g_mouse->y = 280;
+    EXPECT_EQ(g_scenario->HitWindowButtonInChoice(), BUTTON_SAVE);
     g_scenario->skipMode = 0;
     g_mouse->left = 1;
     g_scenario->PressWindowButtonInChoice(BUTTON_SKIP);

@@ -24,6 +24,7 @@
 #include "graphics/Dib.h"
 #include "platform/File.h"
 #include "platform/headless/TestGlyphs.h"
+#include "scenario/BottomWindow.h"
 #include "scenario/Scenario.h"
 #include "screens/SaveData.h"
 #include "screens/SaveFile.h"
@@ -237,7 +238,8 @@ TEST_F(SaveDataTest, SpeakerNameIsCutTo127Bytes)
     PackSaveData();
     for (char c : g_saveData.speakerName) EXPECT_EQ(c, 0);  // no speaker: all zero
     const std::string longName(200, 'n');
-    g_scenario->speakerName = CScenario::HeapCopy(longName.c_str(), longName.size());
+    // The name of the line on the window, as the bottom window keeps it.
+    bottom::KeepPlateName(*g_scenario, longName.c_str());
     PackSaveData();
     EXPECT_EQ(strnlen(g_saveData.speakerName, sizeof g_saveData.speakerName), 127u);
     EXPECT_EQ(g_saveData.speakerName[127], 0);

@@ -483,23 +483,25 @@ TEST_F(SettingsScreenTest, OkRebuildsTheMessageWindowAtTheNewOpacity)
     EXPECT_GT(g_scenario->textX, 84);  // the pen after the text
 }
 
-TEST_F(SettingsScreenTest, ReturningToAChoiceDrawsTheListAndResumesTheMenu)
+// 确定 over an open menu: the kept screen holds the menu already, so it
+// comes back as it stood, its boxes and click areas where they were.
+TEST_F(SettingsScreenTest, ReturningToAChoiceKeepsTheMenuAsItWasAndResumesIt)
 {
     Open(true, MODE_CHOICE);
     g_scenario->windowType = WINDOW_BOTTOM;
     g_scenario->choiceCount = 1;
     g_scenario->choiceText[0] = CScenario::HeapCopy("yes", 3);
     g_scenario->choiceLength[0] = 3;
-    g_scenario->choiceTop = 0;
+    g_scenario->choiceTop = CHOICE_TOP_ODD;
+    g_scenario->choiceRects[0] = ChoiceBoxRect(CHOICE_TOP_ODD, 0);
     g_scenario->phase = 0;
     g_config.skipEffects = 1;
     g_scenario->skipEffects = 1;
     RunToInput();
     ClickAt(OK_X, BUTTONS_Y);
     for (int i = 0; i < 100 && driver.Mode() == MODE_CONFIG; ++i) driver.RunFrames(1);
-    // The choice menu's own frame may already have run; the list was laid
-    // out from the settings screen's top.
-    EXPECT_EQ(g_scenario->choiceTop, CHOICE_LIST_TOP_ODD);
+    EXPECT_EQ(g_scenario->choiceTop, CHOICE_TOP_ODD);
+    EXPECT_EQ(g_scenario->choiceRects[0].top, CHOICE_TOP_ODD);
     EXPECT_NE(driver.Mode(), MODE_CONFIG);
 }
 
