@@ -28,8 +28,6 @@ namespace {
 
 constexpr int FONT_HEIGHT = 24;
 constexpr uint8_t SHAKE_PLAIN = 10;
-constexpr int BACKLOG_INTERACTIVE = 2;
-constexpr int BACKLOG_MIN_WHEEL_ENTRIES = 4;
 constexpr int BACKLOG_MIN_ENTRIES = 2;
 
 ShakeOffsetSource g_shakeOffsetSource = nullptr;
@@ -205,27 +203,6 @@ LRESULT OnSysKeyDown(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-// In the back-log's interactive state the wheel scrolls one entry and the
-// screen is redrawn at once at the new position.
-void WheelBacklog(HWND hwnd, bool up) {
-    CBacklog* backlog = g_backlogScreen;
-    if (backlog == nullptr || backlog->state != BACKLOG_INTERACTIVE ||
-        backlog->lastEntryWheel <= BACKLOG_MIN_WHEEL_ENTRIES) {
-        return;
-    }
-    if (up) {
-        backlog->topEntry = std::max(backlog->topEntry - 1, 0);
-    } else {
-        backlog->topEntry = std::min(backlog->topEntry + 1, backlog->maxTop);
-    }
-    CDib* screen = cdib[CDIB_SCREEN];
-    backlog->DrawBase(screen, backlog->topEntry);
-    backlog->DrawEntries(screen, backlog->topEntry);
-    backlog->DrawVoiceIcons(hwnd, screen, backlog->topEntry);
-    backlog->hoverItem = 1;
-    backlog->lastHover = 0;
-}
-
 // Turning the wheel up during text opens the back-log over a copy of the
 // frame on screen.
 void OpenBacklog(HWND hwnd) {
@@ -256,7 +233,7 @@ LRESULT OnWheel(HWND hwnd, WPARAM wParam) {
     const bool up = delta > 0;
     switch (g_app->mode) {
     case MODE_BACKLOG:
-        WheelBacklog(hwnd, up);
+        if (g_backlogScreen != nullptr) g_backlogScreen->Wheel(up);
         break;
     case MODE_MESSAGE:
         WheelMessage(hwnd, up);

@@ -348,6 +348,18 @@ void CBacklog::Scroll(int32_t delta, bool sound)
     hoverItem = ITEM_NONE;
 }
 
+// The wheel moves one entry without a sound.  The hover is left on the
+// first icon and the last one forgotten, so that the next frame's hover
+// change draws whatever the cursor is over on the new page.
+void CBacklog::Wheel(bool up)
+{
+    if (state != STATE_INTERACT || lastEntryWheel <= WHEEL_MIN_LAST_ENTRY) return;
+    topEntry = up ? std::max(topEntry - 1, 0) : std::min(topEntry + 1, maxTop);
+    RedrawPage();
+    hoverItem = ITEM_ICON_FIRST;
+    lastHover = ITEM_NONE;
+}
+
 // The voice of the entry plays once on voice channel 0, unless voices are
 // off; its text is then walked without drawing, so that a size command in
 // it takes effect as it did when the line was shown.
