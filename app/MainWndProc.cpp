@@ -15,6 +15,7 @@
 #include "resource/Folders.h"
 #include "scenario/BacklogScreen.h"
 #include "scenario/Scenario.h"
+#include "scenario/ShakeTypes.h"
 #include "sound/Channels.h"
 #include "sound/DSound.h"
 
@@ -27,7 +28,6 @@ uint32_t g_wheelMessage = RegisterWheelMessage(GetVersion());
 namespace {
 
 constexpr int FONT_HEIGHT = 24;
-constexpr uint8_t SHAKE_PLAIN = 10;
 constexpr int BACKLOG_MIN_ENTRIES = 2;
 
 ShakeOffsetSource g_shakeOffsetSource = nullptr;
@@ -87,38 +87,38 @@ void PaintRows(HDC dc, const RECT& r, HDC source, bool shiftSource) {
 
 // Copies the screen picture into the window, shifted as the scenario
 // engine's screen shake asks.  Diagonal shakes swing one way in phase 1 and
-// the other in phase 2 (types 2 and 3 start to the right, 4 and 5 to the
-// left); in any other phase, and for the unknown types, the window keeps
-// what it showed.
+// the other in phase 2; in any other phase, and for the unknown types, the
+// window keeps what it showed.  The turned picture is drawn by the slots
+// and copied unshifted.
 void PaintScreen(HDC dc, const RECT& r, HDC source) {
-    if (g_scenario == nullptr || g_scenario->shakeActive == 0 || g_scenario->shakeType == SHAKE_PLAIN) {
+    if (g_scenario == nullptr || g_scenario->shakeActive == 0 || g_scenario->shakeType == SHAKE_TURN) {
         Copy(dc, r, r.left, r.top, source);
         return;
     }
     switch (g_scenario->shakeType) {
-    case 0:
+    case SHAKE_X:
         Copy(dc, r, r.left + ShakeOffset(0), r.top, source);
         break;
-    case 1:
+    case SHAKE_Y:
         Copy(dc, r, r.left, r.top + ShakeOffset(0), source);
         break;
-    case 2:
-    case 3:
-    case 4:
-    case 5: {
+    case SHAKE_DIAGONAL_RIGHT_FIRST_PHASE1:
+    case SHAKE_DIAGONAL_RIGHT_FIRST_PHASE2:
+    case SHAKE_DIAGONAL_LEFT_FIRST_PHASE1:
+    case SHAKE_DIAGONAL_LEFT_FIRST_PHASE2: {
         // Asking for the offset may step the phase: read it afterwards.
         const int d = ShakeOffset(0);
         const int phase = g_scenario->shakePhase;
         if (phase != 1 && phase != 2) break;
-        const bool rightFirst = g_scenario->shakeType <= 3;
+        const bool rightFirst = IsRightFirstShake(g_scenario->shakeType);
         const int dx = (phase == 1) == rightFirst ? d : -d;
         Copy(dc, r, r.left + dx, r.top + d, source);
         break;
     }
-    case 6:
+    case SHAKE_ROW_WAVE_X:
         PaintRows(dc, r, source, false);
         break;
-    case 7:
+    case SHAKE_ROW_WAVE_Y:
         PaintRows(dc, r, source, true);
         break;
     default:

@@ -16,6 +16,7 @@
 #include "scenario/Opcodes.h"
 #include "scenario/Scenario.h"
 #include "scenario/ScriptReader.h"
+#include "scenario/ShakeTypes.h"
 
 using namespace script;
 
@@ -395,7 +396,7 @@ uint8_t* CScenario::OpNop(uint8_t* ins) { return Next(ins); }
 uint8_t* CScenario::OpShakeStop(uint8_t* ins)
 {
     shakeActive = 0;
-    shakeType = 0;
+    shakeType = SHAKE_X;
     return Next(ins);
 }
 

@@ -460,7 +460,7 @@ void PackSaveData()
                          ? static_cast<int32_t>(s.resumePoint - s.scriptBase)
                          : 0;
     d.returnMode = app.returnMode;
-    d.textIndex = static_cast<int32_t>(s.textIndex) - 2;
+    d.textIndex = static_cast<int32_t>(s.textIndex) - SAVE_TEXT_INDEX_BIAS;
     d.lineUnits = s.lineUnits;
 
     for (int k = 0; k < SAVE_LAYERS; ++k) CopyField(d.layerNames[k], app.layerNames[k]);
@@ -583,7 +583,7 @@ bool RestoreSaveData(platform::HWND window)
     RestoreBacklog(d, app);
     ReloadWindowPictures(window);
     if (d.returnMode == MODE_PAGE_WAIT) {
-        s.textIndex = static_cast<uint8_t>(d.textIndex + 2);
+        s.textIndex = static_cast<uint8_t>(d.textIndex + SAVE_TEXT_INDEX_BIAS);
         s.lineUnits = d.lineUnits;
     }
     RedrawMessageWindow(d, s);
