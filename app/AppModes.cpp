@@ -14,8 +14,8 @@
 #include "app/MoviePlayer.h"
 #include "scenario/BacklogScreen.h"
 #include "scenario/Scenario.h"
-#include "screens/ExitDialog.h"
 #include "screens/CgGallery.h"
+#include "screens/ExitDialog.h"
 #include "screens/LoadScreen.h"
 #include "screens/MusicRoom.h"
 #include "screens/Opening.h"
@@ -45,7 +45,8 @@ template <class Screen, Screen*& pointer>
 struct ScreenOps {
     static bool Exists() { return pointer != nullptr; }
     static void Create(CApp&) { pointer = new Screen(); }
-    static void Destroy() {
+    static void Destroy()
+    {
         delete pointer;
         pointer = nullptr;
     }
@@ -59,74 +60,72 @@ struct MovieOps : ScreenOps<Player, pointer> {
     static void Create(CApp& app) { pointer = new Player(app.hwnd, app.hInstance, file, 0); }
 };
 
-[[maybe_unused]] constexpr char OPENING_MOVIE_FILE[] = "pp_op.mpg";
-[[maybe_unused]] constexpr char STAFF_MOVIE_FILE[] = "staffroll.mpg";
+constexpr char OPENING_MOVIE_FILE[] = "pp_op.mpg";
+constexpr char STAFF_MOVIE_FILE[] = "staffroll.mpg";
 
 constexpr ModeInfo PLAIN_FRAME = {AFTER_NONE, PauseKind::Frame};
 
 // A screen runs no after-frame work and pauses a frame; a movie player
 // pauses 1 ms.
-#define SCREEN_ROW(mode, Screen, pointer)                                                            \
-    ScreenRow {                                                                                      \
-        mode, &ScreenOps<Screen, pointer>::Exists, &ScreenOps<Screen, pointer>::Create,             \
-            &ScreenOps<Screen, pointer>::Destroy, &ScreenOps<Screen, pointer>::Frame, PLAIN_FRAME    \
-    }
-#define MOVIE_ROW(mode, Player, pointer, file)                                                       \
-    ScreenRow {                                                                                      \
-        mode, &MovieOps<Player, pointer, file>::Exists, &MovieOps<Player, pointer, file>::Create,   \
-            &MovieOps<Player, pointer, file>::Destroy, &MovieOps<Player, pointer, file>::Frame,      \
-            ModeInfo{AFTER_NONE, PauseKind::Movie}                                                   \
-    }
+template <class Screen, Screen*& pointer>
+constexpr ScreenRow ScreenRowFor(GameMode mode)
+{
+    using Ops = ScreenOps<Screen, pointer>;
+    return {mode, &Ops::Exists, &Ops::Create, &Ops::Destroy, &Ops::Frame, PLAIN_FRAME};
+}
+
+template <class Player, Player*& pointer, const char* file>
+constexpr ScreenRow MovieRowFor(GameMode mode)
+{
+    using Ops = MovieOps<Player, pointer, file>;
+    return {mode, &Ops::Exists, &Ops::Create, &Ops::Destroy, &Ops::Frame, {AFTER_NONE, PauseKind::Movie}};
+}
+
 // A screen that is not built yet: its mode only pauses and repaints.
-#define PENDING_ROW(mode) \
-    ScreenRow { mode, nullptr, nullptr, nullptr, nullptr, PLAIN_FRAME }
+[[maybe_unused]] constexpr ScreenRow PendingRowFor(GameMode mode)
+{
+    return {mode, nullptr, nullptr, nullptr, nullptr, PLAIN_FRAME};
+}
 
 constexpr ScreenRow SCREEN_TABLE[] = {
-    SCREEN_ROW(MODE_OPENING, COpening, g_opening),
-    SCREEN_ROW(MODE_TITLE, CTitleMenu, g_titleMenu),
-    SCREEN_ROW(MODE_CONFIG, CConfigScreen, g_configScreen),
-    SCREEN_ROW(MODE_EXIT_DIALOG, CExitDialog, g_exitDialog),
-    SCREEN_ROW(MODE_SYSTEM_MENU, CSystemMenu, g_systemMenu),
-    SCREEN_ROW(MODE_SAVE, CSaveScreen, g_saveScreen),
-    SCREEN_ROW(MODE_LOAD, CLoadScreen, g_loadScreen),
-    SCREEN_ROW(MODE_BACKLOG, CBacklog, g_backlogScreen),
-    SCREEN_ROW(MODE_SCENE_REPLAY, CSceneReplay, g_sceneReplay),
-    SCREEN_ROW(MODE_CG_GALLERY, CCgGallery, g_cgGallery),
-    SCREEN_ROW(MODE_MUSIC_ROOM, CMusicRoom, g_musicRoom),
-    SCREEN_ROW(MODE_STAFF_ROLL, CStaffRoll, g_staffRoll),
-    MOVIE_ROW(MODE_OPENING_MOVIE, CMoviePlayer, g_openingMovie, OPENING_MOVIE_FILE),
-    MOVIE_ROW(MODE_STAFF_MOVIE, CMoviePlayer, g_staffMovie, STAFF_MOVIE_FILE),
+    ScreenRowFor<COpening, g_opening>(MODE_OPENING),
+    ScreenRowFor<CTitleMenu, g_titleMenu>(MODE_TITLE),
+    ScreenRowFor<CConfigScreen, g_configScreen>(MODE_CONFIG),
+    ScreenRowFor<CExitDialog, g_exitDialog>(MODE_EXIT_DIALOG),
+    ScreenRowFor<CSystemMenu, g_systemMenu>(MODE_SYSTEM_MENU),
+    ScreenRowFor<CSaveScreen, g_saveScreen>(MODE_SAVE),
+    ScreenRowFor<CLoadScreen, g_loadScreen>(MODE_LOAD),
+    ScreenRowFor<CBacklog, g_backlogScreen>(MODE_BACKLOG),
+    ScreenRowFor<CSceneReplay, g_sceneReplay>(MODE_SCENE_REPLAY),
+    ScreenRowFor<CCgGallery, g_cgGallery>(MODE_CG_GALLERY),
+    ScreenRowFor<CMusicRoom, g_musicRoom>(MODE_MUSIC_ROOM),
+    ScreenRowFor<CStaffRoll, g_staffRoll>(MODE_STAFF_ROLL),
+    MovieRowFor<CMoviePlayer, g_openingMovie, OPENING_MOVIE_FILE>(MODE_OPENING_MOVIE),
+    MovieRowFor<CMoviePlayer, g_staffMovie, STAFF_MOVIE_FILE>(MODE_STAFF_MOVIE),
 };
 
-#undef SCREEN_ROW
-#undef MOVIE_ROW
-#undef PENDING_ROW
-
-const ScreenRow* ScreenOf(GameMode mode) {
+const ScreenRow* ScreenOf(GameMode mode)
+{
     for (const ScreenRow& row : SCREEN_TABLE) {
         if (row.mode == mode && row.exists != nullptr) return &row;
     }
     return nullptr;
 }
 
-void RunScreen(GameMode mode, platform::HWND window) {
+void RunScreen(GameMode mode, platform::HWND window)
+{
     const ScreenRow* row = ScreenOf(mode);
     if (row != nullptr && row->exists()) row->frame(window);
 }
 
 // The message window's handler follows its layout; an unknown layout
 // runs the bottom window.
-void RunMessage(CScenario& s) {
+void RunMessage(CScenario& s)
+{
     switch (s.windowType) {
-    case WINDOW_CINEMA:
-        s.FrameMessageCinema(s.currentText);
-        break;
-    case WINDOW_VERTICAL:
-        s.FrameMessageVertical(s.currentText);
-        break;
-    default:
-        s.FrameMessageBottom(s.currentText);
-        break;
+    case WINDOW_CINEMA: s.FrameMessageCinema(s.currentText); break;
+    case WINDOW_VERTICAL: s.FrameMessageVertical(s.currentText); break;
+    default: s.FrameMessageBottom(s.currentText); break;
     }
 }
 
@@ -174,7 +173,8 @@ constexpr ScenarioRow SCENARIO_TABLE[] = {
     {MODE_WAIT_SE, [](CScenario& s) { s.FrameWaitSe(); }, {BUTTONS | OVERLAY, None}},
 };
 
-const ScenarioRow* ScenarioRowOf(GameMode mode) {
+const ScenarioRow* ScenarioRowOf(GameMode mode)
+{
     for (const ScenarioRow& row : SCENARIO_TABLE) {
         if (row.mode == mode) return &row;
     }
@@ -182,7 +182,8 @@ const ScenarioRow* ScenarioRowOf(GameMode mode) {
 }
 
 // Per mode number: how many rows of the two tables give it a handler.
-constexpr std::array<int, MODE_COUNT> CountHandlers() {
+constexpr std::array<int, MODE_COUNT> CountHandlers()
+{
     std::array<int, MODE_COUNT> count{};
     for (const ScreenRow& row : SCREEN_TABLE) {
         if (row.exists != nullptr && row.mode < MODE_COUNT) ++count[row.mode];
@@ -195,7 +196,8 @@ constexpr std::array<int, MODE_COUNT> CountHandlers() {
 
 constexpr std::array<int, MODE_COUNT> HANDLER_COUNT = CountHandlers();
 
-constexpr bool EveryRowInRange() {
+constexpr bool EveryRowInRange()
+{
     for (const ScreenRow& row : SCREEN_TABLE) {
         if (row.mode > MODE_LAST) return false;
     }
@@ -205,7 +207,8 @@ constexpr bool EveryRowInRange() {
     return true;
 }
 
-constexpr bool NoModeTwice() {
+constexpr bool NoModeTwice()
+{
     for (int count : HANDLER_COUNT) {
         if (count > 1) return false;
     }
@@ -216,7 +219,8 @@ static_assert(EveryRowInRange(), "a mode row names a value above MODE_LAST");
 static_assert(NoModeTwice(), "a mode has more than one handler row");
 static_assert(HANDLER_COUNT[MODE_LAST] == 1, "MODE_LAST is the highest mode with a handler");
 
-constexpr std::array<ModeInfo, MODE_COUNT> BuildModeInfo() {
+constexpr std::array<ModeInfo, MODE_COUNT> BuildModeInfo()
+{
     std::array<ModeInfo, MODE_COUNT> table{};
     for (ModeInfo& info : table) info = PLAIN_FRAME;
     for (const ScreenRow& row : SCREEN_TABLE) {
@@ -232,7 +236,8 @@ constexpr std::array<ModeInfo, MODE_COUNT> MODE_INFO = BuildModeInfo();
 
 bool ModeHasHandler(unsigned mode) { return mode < MODE_COUNT && HANDLER_COUNT[mode] != 0; }
 
-void OverrideModeHandler(GameMode mode, ModeHandlerOverride handler) {
+void OverrideModeHandler(GameMode mode, ModeHandlerOverride handler)
+{
     if (mode <= MODE_LAST) g_handlerOverrides[mode] = handler;
 }
 
@@ -240,7 +245,8 @@ ModeInfo ModeInfoOf(GameMode mode) { return mode <= MODE_LAST ? MODE_INFO[mode] 
 
 // A screen's per-frame method runs only while its object exists, a
 // scenario handler only while the scenario object does.
-void CApp::CallHandler(GameMode current) {
+void CApp::CallHandler(GameMode current)
+{
     if (g_handlerOverrides[current] != nullptr) {
         g_handlerOverrides[current](hwnd);
         return;
@@ -252,18 +258,21 @@ void CApp::CallHandler(GameMode current) {
     const ScenarioRow* row = ScenarioRowOf(current);
     if (g_scenario != nullptr && row != nullptr) row->frame(*g_scenario);
 }
-void CApp::CreateScreen() {
+void CApp::CreateScreen()
+{
     const ScreenRow* row = ScreenOf(mode);
     if (row != nullptr && !row->exists()) row->create(*this);
 }
 
-void CApp::DeleteOtherScreens() {
+void CApp::DeleteOtherScreens()
+{
     for (const ScreenRow& row : SCREEN_TABLE) {
         if (row.exists != nullptr && row.mode != mode && row.exists()) row.destroy();
     }
 }
 
-void CApp::DeleteAllScreens() {
+void CApp::DeleteAllScreens()
+{
     for (const ScreenRow& row : SCREEN_TABLE) {
         if (row.exists != nullptr && row.exists()) row.destroy();
     }
