@@ -39,6 +39,7 @@ struct ScreenRow {
     void (*destroy)();
     void (*frame)(platform::HWND window);
     ModeInfo info;
+    bool built;  // false: the screen is not built yet, its operations are null
 };
 
 template <class Screen, Screen*& pointer>
@@ -71,20 +72,20 @@ template <class Screen, Screen*& pointer>
 constexpr ScreenRow ScreenRowFor(GameMode mode)
 {
     using Ops = ScreenOps<Screen, pointer>;
-    return {mode, &Ops::Exists, &Ops::Create, &Ops::Destroy, &Ops::Frame, PLAIN_FRAME};
+    return {mode, &Ops::Exists, &Ops::Create, &Ops::Destroy, &Ops::Frame, PLAIN_FRAME, true};
 }
 
 template <class Player, Player*& pointer, const char* file>
 constexpr ScreenRow MovieRowFor(GameMode mode)
 {
     using Ops = MovieOps<Player, pointer, file>;
-    return {mode, &Ops::Exists, &Ops::Create, &Ops::Destroy, &Ops::Frame, {AFTER_NONE, PauseKind::Movie}};
+    return {mode, &Ops::Exists, &Ops::Create, &Ops::Destroy, &Ops::Frame, {AFTER_NONE, PauseKind::Movie}, true};
 }
 
 // A screen that is not built yet: its mode only pauses and repaints.
 [[maybe_unused]] constexpr ScreenRow PendingRowFor(GameMode mode)
 {
-    return {mode, nullptr, nullptr, nullptr, nullptr, PLAIN_FRAME};
+    return {mode, nullptr, nullptr, nullptr, nullptr, PLAIN_FRAME, false};
 }
 
 constexpr ScreenRow SCREEN_TABLE[] = {
@@ -107,7 +108,7 @@ constexpr ScreenRow SCREEN_TABLE[] = {
 const ScreenRow* ScreenOf(GameMode mode)
 {
     for (const ScreenRow& row : SCREEN_TABLE) {
-        if (row.mode == mode && row.exists != nullptr) return &row;
+        if (row.mode == mode && row.built) return &row;
     }
     return nullptr;
 }
@@ -186,7 +187,7 @@ constexpr std::array<int, MODE_COUNT> CountHandlers()
 {
     std::array<int, MODE_COUNT> count{};
     for (const ScreenRow& row : SCREEN_TABLE) {
-        if (row.exists != nullptr && row.mode < MODE_COUNT) ++count[row.mode];
+        if (row.built && row.mode < MODE_COUNT) ++count[row.mode];
     }
     for (const ScenarioRow& row : SCENARIO_TABLE) {
         if (row.mode < MODE_COUNT) ++count[row.mode];
@@ -224,7 +225,7 @@ constexpr std::array<ModeInfo, MODE_COUNT> BuildModeInfo()
     std::array<ModeInfo, MODE_COUNT> table{};
     for (ModeInfo& info : table) info = PLAIN_FRAME;
     for (const ScreenRow& row : SCREEN_TABLE) {
-        if (row.exists != nullptr) table[row.mode] = row.info;
+        if (row.built) table[row.mode] = row.info;
     }
     for (const ScenarioRow& row : SCENARIO_TABLE) table[row.mode] = row.info;
     return table;
@@ -267,13 +268,13 @@ void CApp::CreateScreen()
 void CApp::DeleteOtherScreens()
 {
     for (const ScreenRow& row : SCREEN_TABLE) {
-        if (row.exists != nullptr && row.mode != mode && row.exists()) row.destroy();
+        if (row.built && row.mode != mode && row.exists()) row.destroy();
     }
 }
 
 void CApp::DeleteAllScreens()
 {
     for (const ScreenRow& row : SCREEN_TABLE) {
-        if (row.exists != nullptr && row.exists()) row.destroy();
+        if (row.built && row.exists()) row.destroy();
     }
 }

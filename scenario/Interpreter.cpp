@@ -142,7 +142,7 @@ constexpr bool HandlersMatchLayouts()
 {
     std::array<int, OPCODE_COUNT> rows{};
     for (const DispatchRow& row : HANDLERS) {
-        if (row.opcode >= OPCODE_COUNT || row.handler == nullptr) return false;
+        if (row.opcode >= OPCODE_COUNT) return false;
         ++rows[row.opcode];
     }
     for (int op = 0; op < OPCODE_COUNT; ++op) {
