@@ -2,9 +2,10 @@
 // game mode: a byte held in CApp.mode, with the mode to go back to in
 // CApp.returnMode.  Handlers switch screens only by storing a new mode.
 //
-// The values without a constant (7, 12, 13, 20 to 22, 28 to 34, 43, 45, 47
-// to 49, 57) have no handler: a frame in such a mode only pauses and
-// repaints, and so does a frame in any value above MODE_LAST.
+// A mode is added with its constant here and one row of the mode registry
+// (app/AppModes.cpp), which ModeHasHandler reads.  The values without a
+// constant have no handler: a frame in such a mode only pauses and repaints,
+// and so does a frame in any value above MODE_LAST.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +54,6 @@ constexpr GameMode MODE_ZOOM = 56;
 constexpr GameMode MODE_FLASH = 58;
 constexpr GameMode MODE_WAIT_SE = 59;
 
-// The highest value that has a handler table entry.
+// The highest value that has a handler (checked against the registry).
 constexpr GameMode MODE_LAST = 59;
 constexpr int MODE_COUNT = 60;

@@ -15,6 +15,7 @@
 #include "resource/Folders.h"
 #include "scenario/BacklogScreen.h"
 #include "scenario/Scenario.h"
+#include "scenario/ShakeTypes.h"
 #include "sound/Channels.h"
 #include "sound/DSound.h"
 
@@ -27,18 +28,17 @@ uint32_t g_wheelMessage = RegisterWheelMessage(GetVersion());
 namespace {
 
 constexpr int FONT_HEIGHT = 24;
-constexpr uint8_t SHAKE_PLAIN = 10;
-constexpr int BACKLOG_INTERACTIVE = 2;
-constexpr int BACKLOG_MIN_WHEEL_ENTRIES = 4;
 constexpr int BACKLOG_MIN_ENTRIES = 2;
 
 ShakeOffsetSource g_shakeOffsetSource = nullptr;
 
-int ShakeOffset(int row) {
+int ShakeOffset(int row)
+{
     return g_shakeOffsetSource != nullptr ? g_shakeOffsetSource(row) : g_scenario->GetShakeOffset(row);
 }
 
-CDib* NewPicture(HWND hwnd, bool dibSection) {
+CDib* NewPicture(HWND hwnd, bool dibSection)
+{
     auto* picture = new (std::nothrow) CDib;
     if (picture == nullptr) return nullptr;
     if (dibSection) picture->SetFlags(PB_DIB_SECTION);
@@ -47,7 +47,8 @@ CDib* NewPicture(HWND hwnd, bool dibSection) {
     return picture;
 }
 
-LRESULT OnCreate(HWND hwnd) {
+LRESULT OnCreate(HWND hwnd)
+{
     // COM has no counterpart here: the sound device needs no initialisation
     // of the thread.
     g_display = new (std::nothrow) CDisplay;
@@ -72,11 +73,13 @@ LRESULT OnCreate(HWND hwnd) {
 
 // One copy of the screen picture; the width and height are the update
 // rectangle's right and bottom, as the copies have always been made.
-void Copy(HDC dc, const RECT& r, int x, int y, HDC source) {
+void Copy(HDC dc, const RECT& r, int x, int y, HDC source)
+{
     BitBlt(dc, x, y, r.right, r.bottom, source, r.left, r.top, SRCCOPY);
 }
 
-void PaintRows(HDC dc, const RECT& r, HDC source, bool shiftSource) {
+void PaintRows(HDC dc, const RECT& r, HDC source, bool shiftSource)
+{
     for (int row = 0; row < CLIENT_HEIGHT; ++row) {
         const int d = ShakeOffset(row);
         if (shiftSource) {
@@ -89,46 +92,39 @@ void PaintRows(HDC dc, const RECT& r, HDC source, bool shiftSource) {
 
 // Copies the screen picture into the window, shifted as the scenario
 // engine's screen shake asks.  Diagonal shakes swing one way in phase 1 and
-// the other in phase 2 (types 2 and 3 start to the right, 4 and 5 to the
-// left); in any other phase, and for the unknown types, the window keeps
-// what it showed.
-void PaintScreen(HDC dc, const RECT& r, HDC source) {
-    if (g_scenario == nullptr || g_scenario->shakeActive == 0 || g_scenario->shakeType == SHAKE_PLAIN) {
+// the other in phase 2; in any other phase, and for the unknown types, the
+// window keeps what it showed.  The turned picture is drawn by the slots
+// and copied unshifted.
+void PaintScreen(HDC dc, const RECT& r, HDC source)
+{
+    if (g_scenario == nullptr || g_scenario->shakeActive == 0 || g_scenario->shakeType == SHAKE_TURN) {
         Copy(dc, r, r.left, r.top, source);
         return;
     }
     switch (g_scenario->shakeType) {
-    case 0:
-        Copy(dc, r, r.left + ShakeOffset(0), r.top, source);
-        break;
-    case 1:
-        Copy(dc, r, r.left, r.top + ShakeOffset(0), source);
-        break;
-    case 2:
-    case 3:
-    case 4:
-    case 5: {
+    case SHAKE_X: Copy(dc, r, r.left + ShakeOffset(0), r.top, source); break;
+    case SHAKE_Y: Copy(dc, r, r.left, r.top + ShakeOffset(0), source); break;
+    case SHAKE_DIAGONAL_RIGHT_FIRST_PHASE1:
+    case SHAKE_DIAGONAL_RIGHT_FIRST_PHASE2:
+    case SHAKE_DIAGONAL_LEFT_FIRST_PHASE1:
+    case SHAKE_DIAGONAL_LEFT_FIRST_PHASE2: {
         // Asking for the offset may step the phase: read it afterwards.
         const int d = ShakeOffset(0);
         const int phase = g_scenario->shakePhase;
         if (phase != 1 && phase != 2) break;
-        const bool rightFirst = g_scenario->shakeType <= 3;
+        const bool rightFirst = IsRightFirstShake(g_scenario->shakeType);
         const int dx = (phase == 1) == rightFirst ? d : -d;
         Copy(dc, r, r.left + dx, r.top + d, source);
         break;
     }
-    case 6:
-        PaintRows(dc, r, source, false);
-        break;
-    case 7:
-        PaintRows(dc, r, source, true);
-        break;
-    default:
-        break;
+    case SHAKE_ROW_WAVE_X: PaintRows(dc, r, source, false); break;
+    case SHAKE_ROW_WAVE_Y: PaintRows(dc, r, source, true); break;
+    default: break;
     }
 }
 
-LRESULT OnPaint(HWND hwnd) {
+LRESULT OnPaint(HWND hwnd)
+{
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(hwnd, &ps);
     CDib* screen = cdib[CDIB_SCREEN];
@@ -148,14 +144,16 @@ LRESULT OnPaint(HWND hwnd) {
     return 0;
 }
 
-LRESULT OnClose(HWND hwnd) {
+LRESULT OnClose(HWND hwnd)
+{
     if (ShowMessageBox(CLOSE_QUESTION, WINDOW_CAPTION, MB_OKCANCEL | MB_ICONQUESTION) == IDOK) DestroyWindow(hwnd);
     return 0;
 }
 
 // A screen that destroys the window from inside its own per-frame method
 // is still running: the teardown waits until the handler has returned.
-LRESULT OnDestroy() {
+LRESULT OnDestroy()
+{
     if (g_app != nullptr && g_app->InHandler()) {
         g_app->RequestTeardown();
         return 0;
@@ -164,7 +162,8 @@ LRESULT OnDestroy() {
     return 0;
 }
 
-LRESULT OnKey(WPARAM wParam) {
+LRESULT OnKey(WPARAM wParam)
+{
     switch (static_cast<int>(wParam)) {
     case VK_RETURN:
     case VK_ESCAPE:
@@ -181,13 +180,13 @@ LRESULT OnKey(WPARAM wParam) {
     case VK_CONTROL:
         if (g_mouse != nullptr) g_mouse->PollButtons();
         break;
-    default:
-        break;
+    default: break;
     }
     return 0;
 }
 
-LRESULT OnSysKeyDown(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+LRESULT OnSysKeyDown(HWND hwnd, WPARAM wParam, LPARAM lParam)
+{
     switch (static_cast<int>(wParam)) {
     case VK_RETURN:
         // Not while the opening movie plays.
@@ -196,39 +195,16 @@ LRESULT OnSysKeyDown(HWND hwnd, WPARAM wParam, LPARAM lParam) {
         g_display->ToggleFullScreen(hwnd);
         g_config.fullScreen = g_config.fullScreen == 0 ? 1 : 0;
         break;
-    case VK_F4:
-        SendMessage(hwnd, WM_CLOSE, wParam, lParam);
-        break;
-    default:
-        break;
+    case VK_F4: SendMessage(hwnd, WM_CLOSE, wParam, lParam); break;
+    default: break;
     }
     return 0;
 }
 
-// In the back-log's interactive state the wheel scrolls one entry and the
-// screen is redrawn at once at the new position.
-void WheelBacklog(HWND hwnd, bool up) {
-    CBacklog* backlog = g_backlogScreen;
-    if (backlog == nullptr || backlog->state != BACKLOG_INTERACTIVE ||
-        backlog->lastEntryWheel <= BACKLOG_MIN_WHEEL_ENTRIES) {
-        return;
-    }
-    if (up) {
-        backlog->topEntry = std::max(backlog->topEntry - 1, 0);
-    } else {
-        backlog->topEntry = std::min(backlog->topEntry + 1, backlog->maxTop);
-    }
-    CDib* screen = cdib[CDIB_SCREEN];
-    backlog->DrawBase(screen, backlog->topEntry);
-    backlog->DrawEntries(screen, backlog->topEntry);
-    backlog->DrawVoiceIcons(hwnd, screen, backlog->topEntry);
-    backlog->hoverItem = 1;
-    backlog->lastHover = 0;
-}
-
 // Turning the wheel up during text opens the back-log over a copy of the
 // frame on screen.
-void OpenBacklog(HWND hwnd) {
+void OpenBacklog(HWND hwnd)
+{
     delete g_screenCopy;
     g_screenCopy = new (std::nothrow) CDib;
     if (g_screenCopy != nullptr) {
@@ -239,7 +215,8 @@ void OpenBacklog(HWND hwnd) {
     g_app->mode = MODE_BACKLOG;
 }
 
-void WheelMessage(HWND hwnd, bool up) {
+void WheelMessage(HWND hwnd, bool up)
+{
     if (g_scenario == nullptr || g_scenario->phase < 2) return;
     if (!up) {
         if (g_scenario->hoverButton == 0 && g_mouse != nullptr) g_mouse->left = 1;
@@ -250,28 +227,27 @@ void WheelMessage(HWND hwnd, bool up) {
 
 // A turn away from the user is up, toward the user down.  A message
 // without a vertical delta is no turn at all.
-LRESULT OnWheel(HWND hwnd, WPARAM wParam) {
+LRESULT OnWheel(HWND hwnd, WPARAM wParam)
+{
     const int delta = GetWheelDelta(wParam);
     if (g_app == nullptr || delta == 0) return 0;
     const bool up = delta > 0;
     switch (g_app->mode) {
     case MODE_BACKLOG:
-        WheelBacklog(hwnd, up);
+        if (g_backlogScreen != nullptr) g_backlogScreen->Wheel(up);
         break;
-    case MODE_MESSAGE:
-        WheelMessage(hwnd, up);
-        break;
+    case MODE_MESSAGE: WheelMessage(hwnd, up); break;
     case MODE_PAGE_WAIT:
         if (!up && g_mouse != nullptr) g_mouse->left = 1;
         break;
-    default:
-        break;
+    default: break;
     }
     return 0;
 }
 
 template <class T>
-void DeleteAndClear(T*& pointer) {
+void DeleteAndClear(T*& pointer)
+{
     delete pointer;
     pointer = nullptr;
 }
@@ -280,14 +256,16 @@ void DeleteAndClear(T*& pointer) {
 
 void SetShakeOffsetSource(ShakeOffsetSource source) { g_shakeOffsetSource = source; }
 
-uint32_t RegisterWheelMessage(uint32_t versionWord) {
+uint32_t RegisterWheelMessage(uint32_t versionWord)
+{
     const bool consumerLine = (versionWord & 0x80000000u) != 0;
     const uint32_t version = versionWord & 0xFFFFu;
     const bool needsMessage = consumerLine ? version == 4 : version == 3;
     return needsMessage ? RegisterWindowMessage("MSWHEEL_ROLLMSG") : 0;
 }
 
-void TearDownMainWindow() {
+void TearDownMainWindow()
+{
     if (g_config.fullScreen != 0) ChangeDisplaySettings(nullptr, 0);
     SaveConfig();
     DeleteAndClear(g_app);  // also deletes the scenario object and the screens
@@ -304,22 +282,17 @@ void TearDownMainWindow() {
     PostQuitMessage(0);
 }
 
-LRESULT MainWndProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
+LRESULT MainWndProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam)
+{
     if (message == WM_MOUSEWHEEL || (g_wheelMessage != 0 && message == g_wheelMessage)) return OnWheel(hwnd, wParam);
     switch (message) {
-    case WM_CREATE:
-        return OnCreate(hwnd);
-    case WM_PAINT:
-        return OnPaint(hwnd);
-    case WM_CLOSE:
-        return OnClose(hwnd);
-    case WM_DESTROY:
-        return OnDestroy();
+    case WM_CREATE: return OnCreate(hwnd);
+    case WM_PAINT: return OnPaint(hwnd);
+    case WM_CLOSE: return OnClose(hwnd);
+    case WM_DESTROY: return OnDestroy();
     case WM_KEYDOWN:
-    case WM_KEYUP:
-        return OnKey(wParam);
-    case WM_SYSKEYDOWN:
-        return OnSysKeyDown(hwnd, wParam, lParam);
+    case WM_KEYUP: return OnKey(wParam);
+    case WM_SYSKEYDOWN: return OnSysKeyDown(hwnd, wParam, lParam);
     case WM_MOUSEMOVE:
         if (g_mouse != nullptr) g_mouse->SetPosition(lParam);
         return 0;
@@ -337,9 +310,7 @@ LRESULT MainWndProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
         // or Ctrl would go on skipping.
         if (g_mouse != nullptr) g_mouse->PollButtons();
         return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_ACTIVATE:
-        return 0;
-    default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_ACTIVATE: return 0;
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }

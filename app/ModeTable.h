@@ -1,5 +1,6 @@
-// What CApp::FinishFrame does after each mode's handler: the after-frame
-// work on the scenario object and the pause.
+// The mode registry's questions: whether a mode has a handler, and what
+// CApp::FinishFrame does after it (the after-frame work on the scenario
+// object and the pause).
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,11 @@ struct ModeInfo {
     uint8_t afterWork;
     PauseKind pause;
 };
+
+// Whether the mode has a per-frame handler (a row of the mode registry in
+// AppModes.cpp).  Any other value only pauses and repaints, so a script
+// that stores one would leave the story standing.
+bool ModeHasHandler(unsigned mode);
 
 // Any value, handled or not; values above MODE_LAST pause a frame.
 ModeInfo ModeInfoOf(GameMode mode);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "scenario/Scenario.h"
+#include "scenario/ShakeTypes.h"
 
 // Easing mode of a slot's move, and blend mode of its drawing
 // (CScenario.animMode).  Every value not named here moves linearly.
@@ -44,13 +45,10 @@ constexpr int GEOMETRY_CHANNELS = 8;
 constexpr int SCREEN_W = 800;
 constexpr int SCREEN_H = 600;
 
-// The shake type that turns the whole picture: the slots then collect on
-// the composite picture, which the redraw turns onto the screen.
-constexpr uint8_t SHAKE_TURN = 10;
-// Shake types that draw 32-bit slots additively (onto the composite and
-// onto the screen picture).
-constexpr uint8_t SHAKE_ADD_COMPOSITE = 11;
-constexpr uint8_t SHAKE_ADD_SCREEN = 12;
+// The shake types that change how the slots are drawn.
+using ::SHAKE_ADD_COMPOSITE;
+using ::SHAKE_ADD_SCREEN;
+using ::SHAKE_TURN;
 
 inline bool IsSlot(int slot) { return slot >= 0 && slot < SCN_ANIM_SLOTS; }
 inline bool HasPicture(int slot) { return IsSlot(slot) && g_animImages[slot] != nullptr; }

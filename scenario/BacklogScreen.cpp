@@ -40,7 +40,7 @@ constexpr platform::RECT ICON_POS[CBacklog::SHOWN_ENTRIES] = {
 constexpr SheetCell ICON_CELL = {19, 14, 32, 24};
 constexpr SheetCell ICON_LIT_CELL = {19, 38, 32, 24};
 constexpr SheetCell BUTTON_CELLS[CBacklog::ITEM_COUNT] = {
-    {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 37, 19, 20},
+    {0, 0, 0, 0},    {0, 0, 0, 0},   {0, 0, 0, 0},    {0, 0, 0, 0},    {0, 37, 19, 20},
     {0, 57, 19, 20}, {0, 0, 19, 37}, {0, 77, 19, 37}, {19, 0, 14, 14},
 };
 
@@ -247,8 +247,8 @@ void CBacklog::FadeOut()
     }
     const uint16_t level = StepProgress(platform::NowMs() - startTime, FADE_OUT_MS);
     if (level < 255) {
-        RunEffect(EFFECT_CROSSFADE, Screen(), g_screenCopy, Slot(SLOT_COMPOSED), 0, 0, 0, 0, SCREEN_W, SCREEN_H,
-                  level, 0);
+        RunEffect(EFFECT_CROSSFADE, Screen(), g_screenCopy, Slot(SLOT_COMPOSED), 0, 0, 0, 0, SCREEN_W, SCREEN_H, level,
+                  0);
         return;
     }
     ShowWhole(g_screenCopy);
@@ -279,8 +279,7 @@ bool CBacklog::ShowHover()
     if (IsIcon(hoverItem)) {
         RedrawPage();
         const int k = hoverItem - ITEM_ICON_FIRST;
-        if (HasVoice(topEntry + k))
-            DrawItemHighlight(Screen(), Slot(SLOT_PARTS), iconPos[k], ICON_LIT_CELL);
+        if (HasVoice(topEntry + k)) DrawItemHighlight(Screen(), Slot(SLOT_PARTS), iconPos[k], ICON_LIT_CELL);
         lastHover = ITEM_NONE;
         return true;
     }
@@ -341,6 +340,18 @@ void CBacklog::Scroll(int32_t delta, bool sound)
     hoverItem = ITEM_NONE;
 }
 
+// The wheel moves one entry without a sound.  The hover is left on the
+// first icon and the last one forgotten, so that the next frame's hover
+// change draws whatever the cursor is over on the new page.
+void CBacklog::Wheel(bool up)
+{
+    if (state != STATE_INTERACT || lastEntryWheel <= WHEEL_MIN_LAST_ENTRY) return;
+    topEntry = up ? std::max(topEntry - 1, 0) : std::min(topEntry + 1, maxTop);
+    RedrawPage();
+    hoverItem = ITEM_ICON_FIRST;
+    lastHover = ITEM_NONE;
+}
+
 // The voice of the entry plays once on voice channel 0, unless voices are
 // off; its text is then walked without drawing, so that a size command in
 // it takes effect as it did when the line was shown.
@@ -350,8 +361,8 @@ void CBacklog::ReplayVoice(int32_t index)
     const size_t length = FieldLength(voice);
     if (length == 0 || g_config.voiceOff != 0) return;
     const FieldCopy name(voice);
-    const int volume = EqualsIgnoreCaseN(name.text, CAST_TAGS[0], VOICE_TAG_LETTERS) ? VOICE_VOLUME_LEAD
-                                                                                      : VOICE_VOLUME_OTHERS;
+    const int volume =
+        EqualsIgnoreCaseN(name.text, CAST_TAGS[0], VOICE_TAG_LETTERS) ? VOICE_VOLUME_LEAD : VOICE_VOLUME_OTHERS;
     message::StopVoice(0);
     CVoice* channel = new CVoice();
     channel->Load(std::string_view(voice, length));

@@ -9,9 +9,7 @@
 // store of CApp and never changes it.  Every text, speaker and voice field
 // is read within its 256 bytes, terminated or not.
 //
-// The window procedure scrolls the screen by the wheel itself (while the
-// state is STATE_INTERACT and lastEntryWheel is more than 4) through
-// topEntry, maxTop and the three drawing methods.
+// The window procedure hands each turn of the wheel to Wheel.
 #pragma once
 
 #include <cstddef>
@@ -43,6 +41,8 @@ public:
     static constexpr uint8_t STATE_FADE_OUT = 3;
     static constexpr uint8_t STATE_CLOSE = 4;
 
+    static constexpr int32_t WHEEL_MIN_LAST_ENTRY = 4;
+
     static constexpr uint32_t FADE_IN_MS = 1000;
     static constexpr uint32_t FADE_OUT_MS = 500;
 
@@ -65,6 +65,10 @@ public:
     CBacklog& operator=(const CBacklog&) = delete;
 
     bool Frame(platform::HWND window);
+    // A turn of the wheel: in the interactive state, and only while
+    // lastEntryWheel is more than WHEEL_MIN_LAST_ENTRY, one entry up or
+    // down and the page redrawn on the screen at once.
+    void Wheel(bool up);
 
     // The clean base's rectangle (0, 0, 750, 580) onto dst; first is not used.
     void DrawBase(CDib* dst, int first);

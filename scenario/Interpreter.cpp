@@ -2,11 +2,13 @@
 // dispatch table over all 128 opcodes, and the instructions the interpreter
 // carries out itself (variables, conditions, flow, the end of the story,
 // mode changes, unlock flags and the instructions that only start a mode).
+#include <array>
 #include <cstdio>
 #include <cstring>
 
 #include "app/App.h"
 #include "app/ConfigData.h"
+#include "app/ModeTable.h"
 #include "app/Mouse.h"
 #include "graphics/Dib.h"
 #include "platform/MessageBox.h"
@@ -15,6 +17,7 @@
 #include "scenario/Opcodes.h"
 #include "scenario/Scenario.h"
 #include "scenario/ScriptReader.h"
+#include "scenario/ShakeTypes.h"
 
 using namespace script;
 
@@ -22,59 +25,136 @@ namespace {
 
 using Handler = uint8_t* (CScenario::*)(uint8_t*);
 
-// One handler per opcode; the unassigned opcodes have none (IsKnownOpcode
-// keeps them from being dispatched).
-constexpr Handler DISPATCH[OPCODE_COUNT] = {
-    &CScenario::OpText, &CScenario::OpEnd, &CScenario::OpNextScript, &CScenario::OpSetMode,
-    &CScenario::OpSetVar, &CScenario::OpAddVar, &CScenario::OpIfCompare, &CScenario::OpIfCompare,
-    &CScenario::OpIfCompare, &CScenario::OpIfCompare, &CScenario::OpIfCompare, &CScenario::OpIfCompare,
-    &CScenario::OpSetBlock, &CScenario::OpJump, &CScenario::OpWindowFade, &CScenario::OpBg,
-    /* 16 */ &CScenario::OpCg, &CScenario::OpRestoreScene, &CScenario::OpCharaLoad, &CScenario::OpCharaSet,
-    &CScenario::OpTransition, &CScenario::OpScreenEffect, &CScenario::OpFillLayer, &CScenario::OpTint,
-    &CScenario::OpMoveImage, &CScenario::OpCopyRect, &CScenario::OpNewPicture, &CScenario::OpChoice,
-    &CScenario::OpChoiceClear, &CScenario::OpChoiceAdd, &CScenario::OpUnlockScene, nullptr,
-    /* 32 */ nullptr, &CScenario::OpSetRouteClear, &CScenario::OpBgmPlay, &CScenario::OpBgmStop,
-    &CScenario::OpBgmFadeOut, &CScenario::OpBgmFadeIn, &CScenario::OpBgmHalfVolume, &CScenario::OpVoice,
-    &CScenario::OpSePlay, &CScenario::OpSeStop, &CScenario::OpWaitVoice, &CScenario::OpStopVoice,
-    &CScenario::OpSeFadeOut, &CScenario::OpSeLoop, &CScenario::OpVoiceLoad, &CScenario::OpVoiceLoadAlways,
-    /* 48 */ &CScenario::OpSeLoad, &CScenario::OpVoicePlay, &CScenario::OpSePlayLoaded, &CScenario::OpSetDay,
-    &CScenario::OpSetParticleLevel, &CScenario::OpEyecatch, &CScenario::OpBackupLayer, &CScenario::OpNop,
-    &CScenario::OpNop, &CScenario::OpNop, &CScenario::OpSetSaveByte, &CScenario::OpIfRouteClear,
-    &CScenario::OpAnimImage, &CScenario::OpAnimMove, &CScenario::OpSilentText, &CScenario::OpParticles,
-    /* 64 */ &CScenario::OpWindowType, &CScenario::OpPageRedraw, &CScenario::OpAnimSet, &CScenario::OpAnimAlpha,
-    &CScenario::OpColorFade, &CScenario::OpWait, &CScenario::OpAnimReset, &CScenario::OpAnimStart,
-    &CScenario::OpAnimWave, &CScenario::OpNop, &CScenario::OpCharaFace, &CScenario::OpSlotAnimation,
-    &CScenario::OpPageClear, &CScenario::OpPageFade, &CScenario::OpEyecatch2, &CScenario::OpWindowHide,
-    /* 80 */ &CScenario::OpShake, &CScenario::OpShakeStop, &CScenario::OpOverlay, &CScenario::OpOverlayStop,
-    &CScenario::OpWaitClick, &CScenario::OpAnimParams, &CScenario::OpAnimClear, &CScenario::OpSetSystemByte,
-    &CScenario::OpAnimImageChara, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    /* 96 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr, nullptr, &CScenario::OpMarkStart, &CScenario::OpMarkStop,
-    nullptr, nullptr, &CScenario::OpMotionStart, &CScenario::OpMotionStop,
-    /* 112 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr, nullptr, nullptr, &CScenario::OpZoomStill, &CScenario::OpZoom, nullptr,
-    &CScenario::OpFlash, &CScenario::OpWaitSe,
+struct DispatchRow {
+    Opcode opcode;
+    Handler handler;
 };
 
-// The game modes that have a per-frame handler.  A script that stores any
-// other value would leave the story in a mode that only paces and repaints.
-constexpr bool ModeHasHandler(unsigned mode)
+// The handler of each opcode, by name.  The unassigned opcodes have none
+// (IsKnownOpcode keeps them from being dispatched).
+constexpr DispatchRow HANDLERS[] = {
+    {OP_TEXT, &CScenario::OpText},
+    {OP_END, &CScenario::OpEnd},
+    {OP_NEXT_SCRIPT, &CScenario::OpNextScript},
+    {OP_SET_MODE, &CScenario::OpSetMode},
+    {OP_SET_VAR, &CScenario::OpSetVar},
+    {OP_ADD_VAR, &CScenario::OpAddVar},
+    {OP_IF_EQ, &CScenario::OpIfCompare},
+    {OP_IF_NE, &CScenario::OpIfCompare},
+    {OP_IF_GT, &CScenario::OpIfCompare},
+    {OP_IF_LT, &CScenario::OpIfCompare},
+    {OP_IF_GE, &CScenario::OpIfCompare},
+    {OP_IF_LE, &CScenario::OpIfCompare},
+    {OP_SET_BLOCK, &CScenario::OpSetBlock},
+    {OP_JUMP, &CScenario::OpJump},
+    {OP_WINDOW_FADE, &CScenario::OpWindowFade},
+    {OP_BG, &CScenario::OpBg},
+    {OP_CG, &CScenario::OpCg},
+    {OP_RESTORE_SCENE, &CScenario::OpRestoreScene},
+    {OP_CHARA_LOAD, &CScenario::OpCharaLoad},
+    {OP_CHARA_SET, &CScenario::OpCharaSet},
+    {OP_TRANSITION, &CScenario::OpTransition},
+    {OP_SCREEN_EFFECT, &CScenario::OpScreenEffect},
+    {OP_FILL_LAYER, &CScenario::OpFillLayer},
+    {OP_TINT, &CScenario::OpTint},
+    {OP_MOVE_IMAGE, &CScenario::OpMoveImage},
+    {OP_COPY_RECT, &CScenario::OpCopyRect},
+    {OP_NEW_PICTURE, &CScenario::OpNewPicture},
+    {OP_CHOICE, &CScenario::OpChoice},
+    {OP_CHOICE_CLEAR, &CScenario::OpChoiceClear},
+    {OP_CHOICE_ADD, &CScenario::OpChoiceAdd},
+    {OP_UNLOCK_SCENE, &CScenario::OpUnlockScene},
+    {OP_SET_ROUTE_CLEAR, &CScenario::OpSetRouteClear},
+    {OP_BGM_PLAY, &CScenario::OpBgmPlay},
+    {OP_BGM_STOP, &CScenario::OpBgmStop},
+    {OP_BGM_FADE_OUT, &CScenario::OpBgmFadeOut},
+    {OP_BGM_FADE_IN, &CScenario::OpBgmFadeIn},
+    {OP_BGM_HALF_VOLUME, &CScenario::OpBgmHalfVolume},
+    {OP_VOICE, &CScenario::OpVoice},
+    {OP_SE_PLAY, &CScenario::OpSePlay},
+    {OP_SE_STOP, &CScenario::OpSeStop},
+    {OP_WAIT_VOICE, &CScenario::OpWaitVoice},
+    {OP_STOP_VOICE, &CScenario::OpStopVoice},
+    {OP_SE_FADE_OUT, &CScenario::OpSeFadeOut},
+    {OP_SE_LOOP, &CScenario::OpSeLoop},
+    {OP_VOICE_LOAD, &CScenario::OpVoiceLoad},
+    {OP_VOICE_LOAD_ALWAYS, &CScenario::OpVoiceLoadAlways},
+    {OP_SE_LOAD, &CScenario::OpSeLoad},
+    {OP_VOICE_PLAY, &CScenario::OpVoicePlay},
+    {OP_SE_PLAY_LOADED, &CScenario::OpSePlayLoaded},
+    {OP_SET_DAY, &CScenario::OpSetDay},
+    {OP_SET_PARTICLE_LEVEL, &CScenario::OpSetParticleLevel},
+    {OP_EYECATCH, &CScenario::OpEyecatch},
+    {OP_BACKUP_LAYER, &CScenario::OpBackupLayer},
+    {OP_NOP_55, &CScenario::OpNop},
+    {OP_NOP_56, &CScenario::OpNop},
+    {OP_NOP_57, &CScenario::OpNop},
+    {OP_SET_SAVE_BYTE, &CScenario::OpSetSaveByte},
+    {OP_IF_ROUTE_CLEAR, &CScenario::OpIfRouteClear},
+    {OP_ANIM_IMAGE, &CScenario::OpAnimImage},
+    {OP_ANIM_MOVE, &CScenario::OpAnimMove},
+    {OP_SILENT_TEXT, &CScenario::OpSilentText},
+    {OP_PARTICLES, &CScenario::OpParticles},
+    {OP_WINDOW_TYPE, &CScenario::OpWindowType},
+    {OP_PAGE_REDRAW, &CScenario::OpPageRedraw},
+    {OP_ANIM_SET, &CScenario::OpAnimSet},
+    {OP_ANIM_ALPHA, &CScenario::OpAnimAlpha},
+    {OP_COLOR_FADE, &CScenario::OpColorFade},
+    {OP_WAIT, &CScenario::OpWait},
+    {OP_ANIM_RESET, &CScenario::OpAnimReset},
+    {OP_ANIM_START, &CScenario::OpAnimStart},
+    {OP_ANIM_WAVE, &CScenario::OpAnimWave},
+    {OP_NOP_73, &CScenario::OpNop},
+    {OP_CHARA_FACE, &CScenario::OpCharaFace},
+    {OP_SLOT_ANIMATION, &CScenario::OpSlotAnimation},
+    {OP_PAGE_CLEAR, &CScenario::OpPageClear},
+    {OP_PAGE_FADE, &CScenario::OpPageFade},
+    {OP_EYECATCH2, &CScenario::OpEyecatch2},
+    {OP_WINDOW_HIDE, &CScenario::OpWindowHide},
+    {OP_SHAKE, &CScenario::OpShake},
+    {OP_SHAKE_STOP, &CScenario::OpShakeStop},
+    {OP_OVERLAY, &CScenario::OpOverlay},
+    {OP_OVERLAY_STOP, &CScenario::OpOverlayStop},
+    {OP_WAIT_CLICK, &CScenario::OpWaitClick},
+    {OP_ANIM_PARAMS, &CScenario::OpAnimParams},
+    {OP_ANIM_CLEAR, &CScenario::OpAnimClear},
+    {OP_SET_SYSTEM_BYTE, &CScenario::OpSetSystemByte},
+    {OP_ANIM_IMAGE_CHARA, &CScenario::OpAnimImageChara},
+    {OP_MARK_START, &CScenario::OpMarkStart},
+    {OP_MARK_STOP, &CScenario::OpMarkStop},
+    {OP_MOTION_START, &CScenario::OpMotionStart},
+    {OP_MOTION_STOP, &CScenario::OpMotionStop},
+    {OP_ZOOM_STILL, &CScenario::OpZoomStill},
+    {OP_ZOOM, &CScenario::OpZoom},
+    {OP_FLASH, &CScenario::OpFlash},
+    {OP_WAIT_SE, &CScenario::OpWaitSe},
+};
+
+constexpr std::array<Handler, OPCODE_COUNT> BuildDispatch()
 {
-    constexpr GameMode HANDLED[] = {
-        MODE_OPENING, MODE_TITLE, MODE_SCRIPT, MODE_MESSAGE, MODE_TRANSITION, MODE_SCREEN_EFFECT,
-        MODE_BACKLOG, MODE_EXIT_DIALOG, MODE_CONFIG, MODE_SAVE, MODE_LOAD, MODE_SCENE_REPLAY,
-        MODE_CG_GALLERY, MODE_MUSIC_ROOM, MODE_CHOICE, MODE_WINDOW_FADE, MODE_EYECATCH, MODE_VOICE_WAIT,
-        MODE_OPENING_MOVIE, MODE_MOVE_IMAGE, MODE_CG_MONTAGE, MODE_STAFF_ROLL, MODE_COLOR_FADE,
-        MODE_SILENT_TEXT, MODE_WINDOW_SHOW, MODE_TIMED_WAIT, MODE_FACE_CROSSFADE, MODE_SLOT_ANIMATION,
-        MODE_PAGE_FADE, MODE_CALENDAR, MODE_EYECATCH2, MODE_ANN_CARD, MODE_STAFF_MOVIE, MODE_WAIT_CLICK,
-        MODE_WAIT_VOICE, MODE_STOP_VOICE, MODE_SYSTEM_MENU, MODE_PAGE_WAIT, MODE_ZOOM, MODE_FLASH,
-        MODE_WAIT_SE,
-    };
-    for (GameMode handled : HANDLED) {
-        if (handled == mode) return true;
-    }
-    return false;
+    std::array<Handler, OPCODE_COUNT> table{};
+    for (const DispatchRow& row : HANDLERS) table[row.opcode] = row.handler;
+    return table;
 }
+
+// Every opcode with a layout has exactly one handler row, and no other
+// opcode has one.
+constexpr bool HandlersMatchLayouts()
+{
+    std::array<int, OPCODE_COUNT> rows{};
+    for (const DispatchRow& row : HANDLERS) {
+        if (row.opcode >= OPCODE_COUNT) return false;
+        ++rows[row.opcode];
+    }
+    for (int op = 0; op < OPCODE_COUNT; ++op) {
+        if (rows[op] != (IsKnownOpcode(op) ? 1 : 0)) return false;
+    }
+    return true;
+}
+
+static_assert(HandlersMatchLayouts(), "an opcode with a layout lacks a handler, or one without has one");
+
+constexpr std::array<Handler, OPCODE_COUNT> DISPATCH = BuildDispatch();
 
 constexpr platform::RECT WHOLE_SCREEN = {0, 0, 800, 600};
 
@@ -317,7 +397,7 @@ uint8_t* CScenario::OpNop(uint8_t* ins) { return Next(ins); }
 uint8_t* CScenario::OpShakeStop(uint8_t* ins)
 {
     shakeActive = 0;
-    shakeType = 0;
+    shakeType = SHAKE_X;
     return Next(ins);
 }
 

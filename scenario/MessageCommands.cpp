@@ -16,6 +16,7 @@
 #include "scenario/MessageText.h"
 #include "scenario/MessageWindow.h"
 #include "scenario/Scenario.h"
+#include "scenario/SoundSlots.h"
 #include "sound/Channels.h"
 
 using namespace message;
@@ -80,7 +81,7 @@ void RunSoundEffect(CScenario& s, ArgReader args)
     SoundFileName(file, sizeof file, name.data(), name.size());
     if (channel == 2 && g_app) CopyTextBounded(g_app->loopSeName, sizeof g_app->loopSeName, file, sizeof file);
     if (CtrlSkipping(s) || g_config.seOff != 0) return;
-    ReplaceSe(channel + 1, file);
+    ReplaceSe(sound_slots::ScriptSeSlot(channel), file);
 }
 
 // The slot's face cell, from the face-sheet cell (frame mod 5, frame / 5).

@@ -2,8 +2,9 @@
 //
 // A script names a sound by an inline name; the file played is the name's
 // file part without directory and extension, with ".ogg" appended, from
-// the channel's folder.  The script's sound-effect channel n is slot n + 1
-// of g_se (slot 0 belongs to the interface sounds); a voice instruction's
+// the channel's folder.  The script's sound-effect channel n is slot
+// FIRST_SCRIPT_SE_SLOT + n of g_se (slot 0 belongs to the interface
+// sounds); a voice instruction's
 // channel is its g_voice slot.  A channel number or character number
 // outside the tables makes the instruction do nothing.
 //
@@ -38,7 +39,6 @@ constexpr size_t SOUND_EXTENSION_LENGTH = sizeof SOUND_EXTENSION - 1;
 bool IsScriptSeChannel(int n) { return n >= 0 && n < SCRIPT_SE_CHANNELS; }
 bool IsVoiceChannel(int v) { return v >= 0 && v < VOICE_CHANNELS; }
 bool IsVoiceCharacter(int k) { return k >= 0 && k < VOICE_CHARACTERS; }
-int SeSlot(int n) { return n + 1; }
 
 // Hold-to-skip and the voice start rule are the message window's own.
 using message::VoiceMayStart;
@@ -199,9 +199,9 @@ uint8_t* CScenario::OpSePlay(uint8_t* ins)
     if (loop) RecordLoopSeName(file);
     if (n == 1) seLoopActive = 1;
     if (SkippingWithCtrl(*this) && !(loop && n == 1)) return Next(ins);
-    if (ReplaceSe(SeSlot(n), file)) {
-        SetSeVolume(SeSlot(n), g_config.seVolume);
-        PlaySe(SeSlot(n), loop);
+    if (ReplaceSe(ScriptSeSlot(n), file)) {
+        SetSeVolume(ScriptSeSlot(n), g_config.seVolume);
+        PlaySe(ScriptSeSlot(n), loop);
     }
     return Next(ins);
 }
@@ -214,16 +214,16 @@ uint8_t* CScenario::OpSeLoop(uint8_t* ins)
     SoundFileName(ins, file, sizeof file);
     RecordLoopSeName(file);
     seLoopActive = 1;
-    ReplaceSe(SeSlot(n), file);
-    AfterOpenSe(SeSlot(n));
+    ReplaceSe(ScriptSeSlot(n), file);
+    AfterOpenSe(ScriptSeSlot(n));
     if (SkippingWithCtrl(*this) || g_config.seVolume == 0) {
-        SetSeVolume(SeSlot(n), g_config.seVolume);
+        SetSeVolume(ScriptSeSlot(n), g_config.seVolume);
     } else {
         g_seFadeTarget = g_config.seVolume;
-        SetSeVolume(SeSlot(n), 0);
-        FadeInSe(SeSlot(n), U32(ins, 4));
+        SetSeVolume(ScriptSeSlot(n), 0);
+        FadeInSe(ScriptSeSlot(n), U32(ins, 4));
     }
-    PlaySe(SeSlot(n), true);
+    PlaySe(ScriptSeSlot(n), true);
     return Next(ins);
 }
 
@@ -231,7 +231,7 @@ uint8_t* CScenario::OpSeStop(uint8_t* ins)
 {
     const int n = U8(ins, 2);
     if (!IsScriptSeChannel(n)) return Next(ins);
-    DeleteSe(SeSlot(n));
+    DeleteSe(ScriptSeSlot(n));
     if (n == 1) ClearLoopSeName();
     seLoopActive = 0;
     return Next(ins);
@@ -242,8 +242,8 @@ uint8_t* CScenario::OpSeFadeOut(uint8_t* ins)
     const int n = U8(ins, 2);
     if (!IsScriptSeChannel(n)) return Next(ins);
     ClearLoopSeName();
-    if (SeExists(SeSlot(n)) && (g_config.seVolume != 0 || g_config.seOff == 0)) {
-        FadeOutSe(SeSlot(n), U32(ins, 4));
+    if (SeExists(ScriptSeSlot(n)) && (g_config.seVolume != 0 || g_config.seOff == 0)) {
+        FadeOutSe(ScriptSeSlot(n), U32(ins, 4));
     }
     seLoopActive = 0;
     return Next(ins);
@@ -255,16 +255,16 @@ uint8_t* CScenario::OpSeLoad(uint8_t* ins)
     if (!IsScriptSeChannel(n)) return Next(ins);
     char file[APP_NAME_SIZE];
     SoundFileName(ins, file, sizeof file);
-    if (!ReplaceSe(SeSlot(n), file)) DeleteSe(SeSlot(n));
+    if (!ReplaceSe(ScriptSeSlot(n), file)) DeleteSe(ScriptSeSlot(n));
     return Next(ins);
 }
 
 uint8_t* CScenario::OpSePlayLoaded(uint8_t* ins)
 {
     const int n = U8(ins, 2);
-    if (!IsScriptSeChannel(n) || !SeExists(SeSlot(n))) return Next(ins);
-    SetSeVolume(SeSlot(n), g_config.seVolume);
-    PlaySe(SeSlot(n), U8(ins, 3) == 1);
+    if (!IsScriptSeChannel(n) || !SeExists(ScriptSeSlot(n))) return Next(ins);
+    SetSeVolume(ScriptSeSlot(n), g_config.seVolume);
+    PlaySe(ScriptSeSlot(n), U8(ins, 3) == 1);
     return Next(ins);
 }
 

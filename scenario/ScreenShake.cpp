@@ -1,21 +1,20 @@
 // The screen shake: OP_SHAKE fills the shake record, and the painting of
 // the main window asks GetShakeOffset how far to shift the screen picture
 // (as a whole, or row by row for the row waves).  The shake never touches
-// the screen picture itself.  Type 10 is the turned and enlarged picture,
-// which the redraw of the animation slots draws; its offset is always 0.
+// the screen picture itself.  SHAKE_TURN is the turned and enlarged
+// picture, which the redraw of the animation slots draws; its offset is
+// always 0.
 #include "app/ConfigData.h"
 #include "graphics/DegreeTables.h"
 #include "scenario/Scenario.h"
 #include "scenario/ScriptReader.h"
+#include "scenario/ShakeTypes.h"
 #include "scenario/TimedModes.h"
 
 using namespace script;
 
 namespace {
 
-constexpr uint8_t SHAKE_ROW_WAVE_X = 6;
-constexpr uint8_t SHAKE_ROW_WAVE_Y = 7;
-constexpr uint8_t SHAKE_TURN = 10;
 constexpr int64_t FULL_TURN = 360;
 constexpr int64_t HALF_TURN = 180;
 constexpr int ROW_WAVE_STEP = 4;  // degrees the row wave moves on each paint
@@ -31,8 +30,6 @@ double SinFull(int64_t degrees)
 
 // amplitude * sin(degrees), truncated toward zero.
 int Swing(int amplitude, int64_t degrees) { return static_cast<int>(amplitude * SinFull(degrees)); }
-
-bool IsDiagonal(uint8_t type) { return type >= 2 && type <= 5; }
 
 // The composite picture becomes the black canvas of the turned picture.
 void StartTurnCanvas(CScenario& s) { timed::ReplacePicture(CDIB_COMPOSITE, s.hwnd, 0); }
@@ -64,7 +61,7 @@ int PeriodOffset(CScenario& s, uint32_t elapsed)
         }
         s.shakeStart = platform::NowMs();
         angle = 0;
-        if (IsDiagonal(s.shakeType)) s.shakePhase = s.shakePhase == 1 ? 2 : 1;
+        if (IsDiagonalShake(s.shakeType)) s.shakePhase = s.shakePhase == 1 ? 2 : 1;
     }
     return Swing(s.shakeAmplitude, angle);
 }
@@ -90,10 +87,10 @@ uint8_t* CScenario::OpShake(uint8_t* ins)
     shakeStart = platform::NowMs();
     shakeActive = 1;
     switch (shakeType) {
-    case 2:
-    case 4: shakePhase = 1; break;
-    case 3:
-    case 5: shakePhase = 2; break;
+    case SHAKE_DIAGONAL_RIGHT_FIRST_PHASE1:
+    case SHAKE_DIAGONAL_LEFT_FIRST_PHASE1: shakePhase = 1; break;
+    case SHAKE_DIAGONAL_RIGHT_FIRST_PHASE2:
+    case SHAKE_DIAGONAL_LEFT_FIRST_PHASE2: shakePhase = 2; break;
     case SHAKE_TURN: StartTurnCanvas(*this); break;
     default: shakePhase = 0; break;
     }

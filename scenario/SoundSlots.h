@@ -33,6 +33,11 @@ void FadeInBgm(uint32_t ms);
 void FadeOutBgm(uint32_t ms);
 
 // ---- sound effects (g_se slot 0 to 9) ----
+// Slot 0 plays the interface sounds; a script's sound-effect channel n,
+// from an instruction or an in-text command, plays in slot
+// FIRST_SCRIPT_SE_SLOT + n.
+constexpr int FIRST_SCRIPT_SE_SLOT = 1;
+constexpr int ScriptSeSlot(int channel) { return FIRST_SCRIPT_SE_SLOT + channel; }
 bool SeExists(int slot);
 void DeleteSe(int slot);
 bool ReplaceSe(int slot, const char* file);

@@ -224,7 +224,7 @@ void PackOneWayFields(SaveData& d, const CApp& app, const CScenario& s)
                          ? static_cast<int32_t>(s.resumePoint - s.scriptBase)
                          : 0;
     d.returnMode = app.returnMode;
-    d.textIndex = static_cast<int32_t>(s.textIndex) - 2;
+    d.textIndex = static_cast<int32_t>(s.textIndex) - SAVE_TEXT_INDEX_BIAS;
     d.lineUnits = s.lineUnits;
     // A mark that runs is stored in its first phase.
     for (int m = 0; m < SAVE_MARKS; ++m) {
@@ -585,7 +585,7 @@ bool RestoreSaveData(platform::HWND window)
     RestoreSceneMarks(d);
     stage::SetSlot(CDIB_SCENE, stage::NewScreenCopy(cdib[CDIB_COMPOSITE]));
     if (d.returnMode == MODE_PAGE_WAIT) {
-        s.textIndex = static_cast<uint8_t>(d.textIndex + 2);
+        s.textIndex = static_cast<uint8_t>(d.textIndex + SAVE_TEXT_INDEX_BIAS);
         s.lineUnits = d.lineUnits;
     }
     RestoreMessageWindow(d, s, window);

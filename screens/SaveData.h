@@ -32,6 +32,8 @@ constexpr int SAVE_LAYERS = 10;
 constexpr int SAVE_CHARA_SLOTS = 15;
 constexpr int SAVE_ANIM_SLOTS = 10;
 constexpr int SAVE_ANIM_VALUES = 9;  // destination x, y, w, h, source x, y, w, h, alpha
+// The saved text index is the scenario's text index minus this, as save files store it.
+constexpr int32_t SAVE_TEXT_INDEX_BIAS = 2;
 constexpr int SAVE_MARKS = 5;
 constexpr int SAVE_VARS = 128;
 constexpr int SAVE_BACKLOG_ENTRIES = 256;
@@ -77,7 +79,7 @@ struct SaveData {
     uint8_t colorFilter;  // 0 none, 1 colour negative, 2 the filter that changes nothing
     uint8_t reserved36433[3];
     int32_t backlogCount;
-    int32_t textIndex;  // the scenario's text index minus 2
+    int32_t textIndex;  // the scenario's text index minus SAVE_TEXT_INDEX_BIAS
     uint8_t lineUnits;
     uint8_t eventCgShown;
     uint8_t saveByte;

@@ -22,7 +22,7 @@
 #include "app/Mouse.h"
 #include "graphics/Dib.h"
 #include "graphics/effects/EffectRandom.h"
-#include "graphics/testscenes/EffectTestScenes.h"
+#include "tools/testscenes/EffectTestScenes.h"
 #include "platform/headless/AudioCapture.h"
 #include "platform/headless/Clock.h"
 #include "platform/headless/TestGlyphs.h"

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 
+#include "app/ModeTable.h"
 #include "graphics/Dib.h"
 #include "platform/File.h"
 #include "tests/scenario/support/ScenarioFixture.h"
@@ -243,6 +244,19 @@ TEST_F(InterpreterTest, SetModeEntersHandledModesOnly)
     }
     EXPECT_EQ(Offset(), 16);
     EXPECT_EQ(g_app->returnMode, MODE_OPENING);  // no return mode stored
+}
+
+// set_mode is obeyed for every value the mode registry gives a handler and
+// passed over for every other one.
+TEST_F(InterpreterTest, SetModeIsObeyedExactlyWhereTheRegistryHasAHandler)
+{
+    for (int mode = 0; mode <= 255; ++mode) {
+        StartSource("set_mode " + std::to_string(mode) + "\nend\n");
+        Step();
+        const int expected = ModeHasHandler(mode) ? mode : MODE_SCRIPT;
+        EXPECT_EQ(g_app->mode, expected) << "set_mode " << mode;
+        EXPECT_EQ(Offset(), 4) << "set_mode " << mode;
+    }
 }
 
 TEST_F(InterpreterTest, SetModeInReplayModeIsPassedOver)

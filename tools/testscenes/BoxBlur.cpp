@@ -1,4 +1,4 @@
-#include "graphics/testscenes/BoxBlur.h"
+#include "tools/testscenes/BoxBlur.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -8,10 +8,10 @@
 
 #include "graphics/DegreeTables.h"
 #include "graphics/Dib.h"
-#include "graphics/testscenes/EffectTestScenes.h"
-#include "graphics/testscenes/SceneCast.h"
-#include "graphics/testscenes/TestSceneCommon.h"
 #include "platform/Time.h"
+#include "tools/testscenes/EffectTestScenes.h"
+#include "tools/testscenes/SceneCast.h"
+#include "tools/testscenes/TestSceneCommon.h"
 
 namespace {
 
@@ -68,8 +68,8 @@ void DrawBackgrounds(uint32_t t)
     ShowOnScreen(SlotPicture(SLOT_BACKGROUND));
     const int level = static_cast<int>(SinDeg(static_cast<int>(t / MS_PER_BLEND_DEGREE)) * 255.0);
     if (level == 0) return;
-    ScreenPicture()->BltBlend(SlotPicture(SLOT_SECOND_BACKGROUND), 0, 0, Factor(255 - level), Factor(level),
-                              nullptr, nullptr, nullptr);
+    ScreenPicture()->BltBlend(SlotPicture(SLOT_SECOND_BACKGROUND), 0, 0, Factor(255 - level), Factor(level), nullptr,
+                              nullptr, nullptr);
 }
 
 // Turning about its centre, placed on the screen's centre, at 0.75 to 1.0
@@ -83,8 +83,7 @@ void DrawRotated(uint32_t t, bool blend)
     const int x = CENTRE_X - static_cast<int>(WidthOf(chara) * size) / 2;
     const int y = CENTRE_Y - static_cast<int>(HeightOf(chara) * size) / 2;
     if (blend)
-        ScreenPicture()->RotateBlend(chara, nullptr, x, y, angle, BLEND_HALF, BLEND_HALF, scale, PIVOT_CENTRE,
-                                     nullptr);
+        ScreenPicture()->RotateBlend(chara, nullptr, x, y, angle, BLEND_HALF, BLEND_HALF, scale, PIVOT_CENTRE, nullptr);
     else
         ScreenPicture()->Rotate(chara, nullptr, x, y, angle, scale, PIVOT_CENTRE, nullptr);
 }

@@ -9,9 +9,9 @@
 #include <numbers>
 
 #include "graphics/Dib.h"
-#include "graphics/testscenes/EffectTestScenes.h"
-#include "graphics/testscenes/TestSceneCommon.h"
 #include "platform/Time.h"
+#include "tools/testscenes/EffectTestScenes.h"
+#include "tools/testscenes/TestSceneCommon.h"
 
 namespace {
 

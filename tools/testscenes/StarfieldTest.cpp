@@ -12,9 +12,9 @@
 #include "app/Keyboard.h"
 #include "graphics/Camera3D.h"
 #include "graphics/Dib.h"
-#include "graphics/testscenes/EffectTestScenes.h"
-#include "graphics/testscenes/TestSceneCommon.h"
 #include "platform/Time.h"
+#include "tools/testscenes/EffectTestScenes.h"
+#include "tools/testscenes/TestSceneCommon.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "graphics/testscenes/SceneCast.h"
+#include "tools/testscenes/SceneCast.h"
 
 #include "graphics/Dib.h"
-#include "graphics/testscenes/TestSceneCommon.h"
+#include "tools/testscenes/TestSceneCommon.h"
 
 int LeftCharaX(const CDib*) { return CHARA_LEFT_X; }
 

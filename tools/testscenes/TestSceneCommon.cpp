@@ -1,11 +1,11 @@
-#include "graphics/testscenes/TestSceneCommon.h"
+#include "tools/testscenes/TestSceneCommon.h"
 
 #include <cstdio>
 
 #include "app/App.h"
 #include "app/Mouse.h"
 #include "graphics/Dib.h"
-#include "graphics/testscenes/EffectTestScenes.h"
+#include "tools/testscenes/EffectTestScenes.h"
 
 namespace {
 
@@ -90,10 +90,7 @@ bool CtrlHeld() { return g_mouse != nullptr && g_mouse->ctrl != 0; }
 int WidthOf(const CDib* picture) { return picture != nullptr ? picture->GetWidth() : 0; }
 int HeightOf(const CDib* picture) { return picture != nullptr ? picture->GetHeight() : 0; }
 
-bool CoversScreen(const CDib* picture)
-{
-    return WidthOf(picture) >= SCENE_WIDTH && HeightOf(picture) >= SCENE_HEIGHT;
-}
+bool CoversScreen(const CDib* picture) { return WidthOf(picture) >= SCENE_WIDTH && HeightOf(picture) >= SCENE_HEIGHT; }
 
 void ResetEffectTestScenes()
 {

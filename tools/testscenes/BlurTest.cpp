@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "graphics/Dib.h"
-#include "graphics/testscenes/BoxBlur.h"
-#include "graphics/testscenes/EffectTestScenes.h"
-#include "graphics/testscenes/TestSceneCommon.h"
+#include "tools/testscenes/BoxBlur.h"
+#include "tools/testscenes/EffectTestScenes.h"
+#include "tools/testscenes/TestSceneCommon.h"
 
 namespace {
 

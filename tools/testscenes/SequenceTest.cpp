@@ -12,10 +12,10 @@
 #include "graphics/Dib.h"
 #include "graphics/effects/EffectMask.h"
 #include "graphics/effects/Effects.h"
-#include "graphics/testscenes/EffectTestScenes.h"
-#include "graphics/testscenes/TestSceneCommon.h"
 #include "platform/Time.h"
 #include "sound/Se.h"
+#include "tools/testscenes/EffectTestScenes.h"
+#include "tools/testscenes/TestSceneCommon.h"
 
 namespace {
 

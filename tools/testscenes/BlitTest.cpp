@@ -9,10 +9,10 @@
 #include "graphics/DegreeTables.h"
 #include "graphics/Dib.h"
 #include "graphics/GlyphFont.h"
-#include "graphics/testscenes/EffectTestScenes.h"
-#include "graphics/testscenes/SceneCast.h"
-#include "graphics/testscenes/TestSceneCommon.h"
 #include "platform/Time.h"
+#include "tools/testscenes/EffectTestScenes.h"
+#include "tools/testscenes/SceneCast.h"
+#include "tools/testscenes/TestSceneCommon.h"
 
 namespace {
 
@@ -101,9 +101,7 @@ void DrawSprite(const CDib* sprite, int x, int pulse)
     case BLIT_KEYED: screen->BltKeyed(sprite, x, y, nullptr, nullptr, nullptr); break;
     case BLIT_ALPHA: screen->BltAlpha(sprite, x, y, nullptr, nullptr, nullptr); break;
     case BLIT_BLEND: screen->BltBlend(sprite, x, y, BLEND_HALF, BLEND_HALF, nullptr, nullptr, nullptr); break;
-    default:
-        screen->BltAlphaBlend(sprite, x, y, Factor(255 - pulse), Factor(pulse), nullptr, nullptr, nullptr);
-        break;
+    default: screen->BltAlphaBlend(sprite, x, y, Factor(255 - pulse), Factor(pulse), nullptr, nullptr, nullptr); break;
     }
 }
 

@@ -9,11 +9,11 @@
 #include "graphics/Blender.h"
 #include "graphics/Dib.h"
 #include "graphics/GlyphFont.h"
-#include "graphics/testscenes/EffectTestScenes.h"
-#include "graphics/testscenes/RainField.h"
-#include "graphics/testscenes/SceneCast.h"
-#include "graphics/testscenes/TestSceneCommon.h"
 #include "platform/Time.h"
+#include "tools/testscenes/EffectTestScenes.h"
+#include "tools/testscenes/RainField.h"
+#include "tools/testscenes/SceneCast.h"
+#include "tools/testscenes/TestSceneCommon.h"
 
 namespace {
 
@@ -38,9 +38,8 @@ constexpr int TEST_MARGIN = 16;  // the test picture sits in the top-right corne
 constexpr int TEST_LIGHT = 160;
 
 // The sample line, in the game's text encoding: "雨が降っている。今日は家にいよう。"
-constexpr const char SAMPLE_LINE[] =
-    "\xD3\xEA\xA4\xAC\xBD\xB5\xA4\xC3\xA4\xC6\xA4\xA4\xA4\xEB\xA1\xA3"
-    "\xBD\xF1\xC8\xD5\xA4\xCF\xBC\xD2\xA4\xCB\xA4\xA4\xA4\xE8\xA4\xA6\xA1\xA3";
+constexpr const char SAMPLE_LINE[] = "\xD3\xEA\xA4\xAC\xBD\xB5\xA4\xC3\xA4\xC6\xA4\xA4\xA4\xEB\xA1\xA3"
+                                     "\xBD\xF1\xC8\xD5\xA4\xCF\xBC\xD2\xA4\xCB\xA4\xA4\xA4\xE8\xA4\xA6\xA1\xA3";
 constexpr uint32_t TYPE_MS = 80;
 constexpr int TEXT_LEFT = 40;  // within the window picture
 constexpr int TEXT_TOP = 36;
@@ -115,8 +114,8 @@ void FallRain(platform::HWND window)
 {
     DrawRain(g_rainScene.rain);
     CDib* test = SlotPicture(SLOT_TEST);
-    g_rainScene.blender->AddRect(ScreenPicture(), SCENE_WIDTH - TEST_MARGIN - WidthOf(test), TEST_MARGIN, test, 0,
-                                 0, WidthOf(test), HeightOf(test), TEST_LIGHT);
+    g_rainScene.blender->AddRect(ScreenPicture(), SCENE_WIDTH - TEST_MARGIN - WidthOf(test), TEST_MARGIN, test, 0, 0,
+                                 WidthOf(test), HeightOf(test), TEST_LIGHT);
     DrawTextWindow(ScreenPicture(), SlotPicture(SLOT_WINDOW));
     InvalidateScreen(window);
 }

@@ -9,10 +9,10 @@
 class CDib;
 
 constexpr int RAIN_DROPS = 120;
-constexpr int RAIN_SIZES = 128;          // sizes 0 to 127
+constexpr int RAIN_SIZES = 128;  // sizes 0 to 127
 constexpr uint32_t SPLASH_FRAME_MS = 100;
 constexpr int SPLASH_FRAMES = 3;
-constexpr int SPLASH_CELL_W = 20;        // the splash frames lie side by side in their picture
+constexpr int SPLASH_CELL_W = 20;  // the splash frames lie side by side in their picture
 constexpr int SPLASH_CELL_H = 16;
 
 struct RainDrop {

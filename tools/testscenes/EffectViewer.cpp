@@ -9,9 +9,9 @@
 #include "graphics/Dib.h"
 #include "graphics/effects/EffectMask.h"
 #include "graphics/effects/Effects.h"
-#include "graphics/testscenes/EffectTestScenes.h"
-#include "graphics/testscenes/TestSceneCommon.h"
 #include "platform/Time.h"
+#include "tools/testscenes/EffectTestScenes.h"
+#include "tools/testscenes/TestSceneCommon.h"
 
 namespace {
 
@@ -26,8 +26,7 @@ constexpr uint32_t MASK_WIPE_RUN_MS = 2000;  // the twenty numbered mask wipes r
 constexpr int MASK_WIPE_LAST = EFFECT_MASK_WIPE + 19;
 
 // Numbers the viewer steps over.
-constexpr int SKIPPED_EFFECTS[] = {EFFECT_MASK_FADE, EFFECT_RIPPLE, EFFECT_INTERLACE_INVERT,
-                                   EFFECT_CROSSFADE_OFFSET};
+constexpr int SKIPPED_EFFECTS[] = {EFFECT_MASK_FADE, EFFECT_RIPPLE, EFFECT_INTERLACE_INVERT, EFFECT_CROSSFADE_OFFSET};
 
 enum ViewerState : uint8_t {
     VIEWER_LOAD,

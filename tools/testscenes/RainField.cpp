@@ -1,18 +1,18 @@
-#include "graphics/testscenes/RainField.h"
+#include "tools/testscenes/RainField.h"
 
 #include <algorithm>
 
 #include "graphics/Dib.h"
 #include "graphics/effects/EffectRandom.h"
-#include "graphics/testscenes/TestSceneCommon.h"
+#include "tools/testscenes/TestSceneCommon.h"
 
 namespace {
 
 constexpr int STREAK_MAX_LENGTH = 48;
-constexpr int FIRST_GROUND = 360;         // the farthest drops land here
+constexpr int FIRST_GROUND = 360;  // the farthest drops land here
 constexpr int LAST_GROUND = SCENE_HEIGHT - 8;
 constexpr int SKY_DEPTH = SCENE_HEIGHT;  // drops start up to this far above the screen
-constexpr int SLOWEST_SPEED = 4;          // tenths of a pixel per millisecond
+constexpr int SLOWEST_SPEED = 4;         // tenths of a pixel per millisecond
 constexpr int SPEED_SPREAD = 6;
 
 int RandomBelow(int n) { return EffectRand() % n; }
