@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/ScreenKit.h"
 #include "scenario/Scenario.h"
 
 // Easing mode of a slot's move, and blend mode of its drawing
@@ -41,8 +42,8 @@ constexpr int CH_SRC_H = 7;
 constexpr int CH_ALPHA = 8;
 constexpr int GEOMETRY_CHANNELS = 8;
 
-constexpr int SCREEN_W = 800;
-constexpr int SCREEN_H = 600;
+using ::SCREEN_H;
+using ::SCREEN_W;
 
 // The shake type that turns the whole picture: the slots then collect on
 // the composite picture, which the redraw turns onto the screen.

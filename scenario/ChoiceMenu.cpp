@@ -15,6 +15,7 @@
 #include "app/ConfigData.h"
 #include "app/Keyboard.h"
 #include "app/Mouse.h"
+#include "app/ScreenKit.h"
 #include "graphics/DegreeTables.h"
 #include "graphics/Dib.h"
 #include "graphics/GlyphFont.h"
@@ -29,14 +30,11 @@
 
 namespace {
 
-constexpr int SCREEN_W = 800;
-constexpr int SCREEN_H = 600;
 constexpr RECT WHOLE_SCREEN = {0, 0, SCREEN_W, SCREEN_H};
 constexpr int WINDOW_X = 21;
 constexpr int WINDOW_Y = 437;
 constexpr int GLIDE_QUARTER = 90;  // degrees of the glide's quarter wave
 
-CDib* Screen() { return cdib[CDIB_SCREEN]; }
 CDib* Scene() { return cdib[CDIB_SCENE]; }
 
 void DirtyWholeScreen()

@@ -4,6 +4,7 @@
 #include "app/ConfigData.h"
 #include "app/Keyboard.h"
 #include "app/Mouse.h"
+#include "app/ScreenKit.h"
 #include "graphics/Blender.h"
 #include "graphics/Dib.h"
 #include "graphics/GlyphFont.h"
@@ -50,19 +51,7 @@ void StopSkipAtUnread(CScenario& s)
     }
 }
 
-bool LeftClick() { return g_mouse != nullptr && g_mouse->left != 0; }
-bool RightClick() { return g_mouse != nullptr && g_mouse->right != 0; }
 bool SpaceKey() { return g_keyboard != nullptr && g_keyboard->space != 0; }
-
-void ConsumeLeft()
-{
-    if (g_mouse) g_mouse->left = 0;
-}
-
-void ConsumeRight()
-{
-    if (g_mouse) g_mouse->right = 0;
-}
 
 void ConsumeSpace()
 {
@@ -91,7 +80,6 @@ bool MoreThan(uint32_t since, int64_t ms)
     return elapsed > ms;
 }
 
-CDib* Screen() { return cdib[CDIB_SCREEN]; }
 CDib* Scene() { return cdib[CDIB_SCENE]; }
 
 CDib* NewScreenSizedCopy(const CDib* src)

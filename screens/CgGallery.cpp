@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "app/ConfigData.h"
 #include "app/Mouse.h"
+#include "app/ScreenKit.h"
 #include "graphics/Blender.h"
 #include "graphics/DegreeTables.h"
 #include "graphics/Dib.h"
@@ -30,9 +31,6 @@ constexpr int SLOT_VIEWER = 6;      // the viewer's frame: the picture on black
 constexpr int SLOT_VIEWER_OLD = 7;  // the old picture of a viewer cross-fade
 constexpr int SLOT_GALLERY = 8;     // the gallery to come back to
 constexpr int SLOT_LAST_FREED = 11;
-
-constexpr int SCREEN_W = platform::CLIENT_WIDTH;
-constexpr int SCREEN_H = platform::CLIENT_HEIGHT;
 
 // Thumbnail s lies in column s % 4 and row s / 4 of the page and of the
 // thumbnail sheet.
@@ -69,14 +67,6 @@ int ThumbColumn(int thumb) { return thumb % CCgGallery::THUMB_COLUMNS; }
 int ThumbRow(int thumb) { return thumb / CCgGallery::THUMB_COLUMNS; }
 int ThumbX(int thumb) { return THUMB_STEP_X * ThumbColumn(thumb) + THUMB_LEFT; }
 int ThumbY(int thumb) { return THUMB_STEP_Y * ThumbRow(thumb) + THUMB_TOP; }
-
-void ClearRight()
-{
-    if (g_mouse != nullptr) g_mouse->right = 0;
-}
-
-bool LeftHeld() { return g_mouse != nullptr && g_mouse->left != 0; }
-bool RightClicked() { return g_mouse != nullptr && g_mouse->right != 0; }
 
 // The blend library does not clip: the glow is added only when its cell
 // lies inside the sheet (the button's place lies inside the screen).
@@ -216,9 +206,9 @@ void CCgGallery::Main()
         SwapItemHighlight(cdib[SLOT_CLEAN], cdib[SLOT_SHEET], tabRects, TAB_CELLS, lastTab, hoverTab);
 
     // A click beside every item does nothing.
-    if (LeftHeld() && !ChangePage() && !OpenViewer()) ChooseTab();
-    if (state == STATE_MAIN && RightClicked()) {
-        ClearRight();
+    if (LeftClick() && !ChangePage() && !OpenViewer()) ChooseTab();
+    if (state == STATE_MAIN && RightClick()) {
+        ConsumeRight();
         startTime = platform::NowMs();
         state = STATE_LEAVE;
     }
@@ -260,14 +250,14 @@ bool CCgGallery::ChangePage()
     g_config.cgPage = static_cast<uint8_t>(page);
     LoadPage();
     ShowWhole(cdib[SLOT_PAGE]);
-    ConsumeLeftClick();
+    ConsumeLeft();
     return true;
 }
 
 bool CCgGallery::OpenViewer()
 {
     if (hoverThumb == 0) return false;
-    ConsumeLeftClick();
+    ConsumeLeft();
     const int v = NextVariant(0);
     // A thumbnail lit only by flags of unnamed entries has nothing to show.
     if (v < 0) return true;
@@ -281,7 +271,7 @@ bool CCgGallery::OpenViewer()
 bool CCgGallery::ChooseTab()
 {
     if (hoverTab == 0) return false;
-    ConsumeLeftClick();
+    ConsumeLeft();
     if (!ChooseExtrasTab(hoverTab)) {
         startTime = platform::NowMs();
         state = STATE_BACK_FLASH;
@@ -336,7 +326,7 @@ void CCgGallery::PlacePicture()
 void CCgGallery::ViewerFadeIn()
 {
     if (!RunTimedStep(startTime, elapsed, progress, FADE_MS, cdib[SLOT_VIEWER], cdib[SLOT_VIEWER_OLD])) return;
-    ConsumeLeftClick();
+    ConsumeLeft();
     state = STATE_VIEWER;
 }
 
@@ -344,14 +334,14 @@ void CCgGallery::Viewer()
 {
     if (scrollable != 0) {
         Drag();
-        if (!LeftHeld() && RightClicked()) {
-            ClearRight();
+        if (!LeftClick() && RightClick()) {
+            ConsumeRight();
             CloseViewer();
         }
         return;
     }
-    if (LeftHeld()) {
-        ConsumeLeftClick();
+    if (LeftClick()) {
+        ConsumeLeft();
         const int v = NextVariant(variant);
         if (v >= 0)
             ShowVariant(v);
@@ -359,8 +349,8 @@ void CCgGallery::Viewer()
             CloseViewer();
         return;
     }
-    if (RightClicked()) {
-        ClearRight();
+    if (RightClick()) {
+        ConsumeRight();
         CloseViewer();
     }
 }
@@ -372,7 +362,7 @@ void CCgGallery::Viewer()
 void CCgGallery::Drag()
 {
     const CDib* picture = cdib[SLOT_PICTURE];
-    if (LeftHeld()) {
+    if (LeftClick()) {
         if (dragAnchor[0] == 0 && dragAnchor[1] == 0) {
             dragAnchor[0] = g_mouse->x;
             dragAnchor[1] = g_mouse->y;
@@ -397,7 +387,7 @@ void CCgGallery::CloseViewer()
 {
     dragAnchor[0] = dragAnchor[1] = 0;
     CopyScreenToSlot(SLOT_VIEWER);
-    ConsumeLeftClick();
+    ConsumeLeft();
     startTime = platform::NowMs();
     state = STATE_VIEWER_FADE_OUT;
 }
@@ -405,7 +395,7 @@ void CCgGallery::CloseViewer()
 void CCgGallery::ViewerFadeOut()
 {
     if (!RunTimedStep(startTime, elapsed, progress, FADE_MS, cdib[SLOT_GALLERY], cdib[SLOT_VIEWER])) return;
-    ConsumeLeftClick();
+    ConsumeLeft();
     state = STATE_MAIN;
 }
 

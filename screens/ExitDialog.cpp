@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "app/ConfigData.h"
 #include "app/Mouse.h"
+#include "app/ScreenKit.h"
 #include "graphics/Blender.h"
 #include "graphics/DegreeTables.h"
 #include "graphics/Dib.h"
@@ -86,10 +87,6 @@ constexpr int ANIMATION_H = PANEL_H + PANEL_TRAVEL;
 // The flash: the item's light rises and falls over 150 ms, the panel sinks
 // along a sine reaching 90 degrees at 600 ms.
 constexpr uint32_t FLASH_LIGHT_MS = 150;
-
-bool LeftClick() { return g_mouse != nullptr && g_mouse->left != 0; }
-bool RightClick() { return g_mouse != nullptr && g_mouse->right != 0; }
-CDib* Screen() { return cdib[CDIB_SCREEN]; }
 
 void DrawCell(int index)
 {

@@ -8,6 +8,7 @@
 #include "app/App.h"
 #include "app/ConfigData.h"
 #include "app/Mouse.h"
+#include "app/ScreenKit.h"
 #include "graphics/Dib.h"
 #include "graphics/GlyphFont.h"
 #include "resource/Folders.h"
@@ -26,8 +27,6 @@ SaveData g_loadPreviews[SAVE_PREVIEW_SLOTS];
 
 namespace {
 
-constexpr int SCREEN_W = platform::CLIENT_WIDTH;
-constexpr int SCREEN_H = platform::CLIENT_HEIGHT;
 constexpr int LOOP_SE_CHANNEL = 2;        // the script's looping channel 1
 constexpr int SCRIPT_SE_CHANNEL_0 = 1;    // the script's channel 0
 constexpr int ANIM_DARKEN_LEVEL = 220;

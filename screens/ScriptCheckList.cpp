@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "app/ConfigData.h"
 #include "app/Mouse.h"
+#include "app/ScreenKit.h"
 #include "graphics/Dib.h"
 #include "graphics/GlyphFont.h"
 #include "platform/MessageBox.h"
@@ -27,8 +28,6 @@ const char* const g_checkListScripts[CScriptCheckList::SCRIPT_COUNT] = {
 };
 
 namespace {
-
-CDib* Screen() { return cdib[CDIB_SCREEN]; }
 
 template <typename T>
 void Zero(T& object)

@@ -6,6 +6,7 @@
 #include "app/App.h"
 #include "app/Display.h"
 #include "app/Mouse.h"
+#include "app/ScreenKit.h"
 #include "graphics/Blender.h"
 #include "graphics/Dib.h"
 #include "graphics/GlyphFont.h"
@@ -125,19 +126,6 @@ constexpr int CONTROLS_AREA_Y = 75;
 constexpr int CONTROLS_AREA_H = 525;
 
 constexpr uint8_t DEFAULT_PERCENT = 50;
-
-bool LeftClick() { return g_mouse != nullptr && g_mouse->left != 0; }
-bool RightClick() { return g_mouse != nullptr && g_mouse->right != 0; }
-void ConsumeLeft()
-{
-    if (g_mouse != nullptr) g_mouse->left = 0;
-}
-void ConsumeRight()
-{
-    if (g_mouse != nullptr) g_mouse->right = 0;
-}
-
-CDib* Screen() { return cdib[CDIB_SCREEN]; }
 
 void DirtyWholeScreen()
 {

@@ -7,6 +7,7 @@
 #include "app/ConfigData.h"
 #include "app/Keyboard.h"
 #include "app/Mouse.h"
+#include "app/ScreenKit.h"
 #include "graphics/Blender.h"
 #include "graphics/DegreeTables.h"
 #include "graphics/Dib.h"
@@ -34,8 +35,6 @@ constexpr int SLOT_END_DIMMED = 32;
 constexpr int SLOT_LAST_END_BACK = 34;
 constexpr int SLOT_LAST_END_LEAVE = 46;
 
-constexpr int SCREEN_W = platform::CLIENT_WIDTH;
-constexpr int SCREEN_H = platform::CLIENT_HEIGHT;
 constexpr int DIM_LEVEL = 128;
 
 // Menu items: hit rectangles (left, top, right, bottom), the rows their
@@ -110,8 +109,6 @@ constexpr int END_PANEL_Y = 233;
 constexpr int END_PANEL_TRAVEL = 34;
 constexpr int END_SLIDE_TOP = END_PANEL_Y - END_PANEL_TRAVEL;
 
-CDib* Screen() { return cdib[CDIB_SCREEN]; }
-
 void Restore(const CDib* from, int x, int y, int w, int h)
 {
     if (Screen() == nullptr || from == nullptr) return;
@@ -130,14 +127,6 @@ platform::RECT Centre(const platform::RECT& r)
     const int y = r.top + ((r.bottom - r.top) >> 1);
     return {x, y, x, y};
 }
-
-void ClearRight()
-{
-    if (g_mouse != nullptr) g_mouse->right = 0;
-}
-
-bool LeftClicked() { return g_mouse != nullptr && g_mouse->left != 0; }
-bool RightClicked() { return g_mouse != nullptr && g_mouse->right != 0; }
 
 }  // namespace
 
@@ -199,7 +188,7 @@ void CSystemMenu::Build()
     CopyScreenToSlot(SLOT_STORY);
     LoadSlotPicture(SLOT_PANEL, "patch2\\sys_m_p01.bmp");
     LoadSlotPicture(SLOT_CELLS, "patch2\\sys_m_p02.bmp");
-    ClearRight();
+    ConsumeRight();
     startTime = platform::NowMs();
     state = STATE_IRIS_IN;
 }
@@ -258,7 +247,7 @@ void CSystemMenu::SlideInLabelsAndLines()
         }
         DrawLabels(menu, LABEL_FINAL_X, 255);
         ShowWhole(menu);
-        ClearRight();
+        ConsumeRight();
         hoverItem = 0;
         lastHover = 0;
         GlideOrGo(itemRects[0], STATE_INPUT);
@@ -325,14 +314,14 @@ void CSystemMenu::Input(platform::HWND window)
         highlightStart = now;
     }
     DrawItemHighlightFrame(now);
-    if (hoverItem != 0 && LeftClicked()) {
+    if (hoverItem != 0 && LeftClick()) {
         PlayInterfaceSound(CLICK_SOUND);
-        ConsumeLeftClick();
+        ConsumeLeft();
         state = STATE_ACT;
         return;
     }
-    if (RightClicked()) {
-        ClearRight();
+    if (RightClick()) {
+        ConsumeRight();
         hoverItem = 0;
         startTime = now;
         state = STATE_IRIS_OUT;
@@ -471,10 +460,10 @@ void CSystemMenu::EndPanelInput()
         if (endItem != 0)
             DrawItemHighlight(Screen(), sheet, endItemRects[endItem - 1], END_ITEM_HIGHLIGHTS[endItem - 1]);
     }
-    if (endItem != 0 && LeftClicked()) {
-        ConsumeLeftClick();
-    } else if (RightClicked()) {
-        ClearRight();
+    if (endItem != 0 && LeftClick()) {
+        ConsumeLeft();
+    } else if (RightClick()) {
+        ConsumeRight();
         endItem = END_ITEM_BACK;
     } else {
         return;
@@ -537,10 +526,10 @@ void CSystemMenu::AnswerInput()
                             ANSWER_ROW.h);
         if (answer != 0) DrawItemHighlight(Screen(), sheet, answerRects[answer - 1], ANSWER_HIGHLIGHTS[answer - 1]);
     }
-    if (answer != 0 && LeftClicked()) {
-        ConsumeLeftClick();
-    } else if (RightClicked()) {
-        ClearRight();
+    if (answer != 0 && LeftClick()) {
+        ConsumeLeft();
+    } else if (RightClick()) {
+        ConsumeRight();
         answer = ANSWER_NO;
     } else {
         return;
