@@ -19,13 +19,6 @@ namespace {
 constexpr uint16_t STEP_DONE = 255;
 constexpr int GLIDE_QUARTER = 90;  // degrees of the glide's cosine
 
-template <class Channel>
-void DeleteChannel(Channel*& channel)
-{
-    delete channel;
-    channel = nullptr;
-}
-
 void DeleteSlot(int slot)
 {
     delete cdib[slot];
@@ -167,17 +160,12 @@ void PlayInterfaceSound(const char* name)
 
 void DeleteInterfaceSound()
 {
-    if (g_se[0] != nullptr) g_se[0]->StopFade();
-    DeleteChannel(g_se[0]);
+    DeleteSeChannel(0);
 }
 
 void DeleteAllSeChannels()
 {
-    for (CSe*& channel : g_se) {
-        if (channel == nullptr) continue;
-        channel->StopFade();
-        DeleteChannel(channel);
-    }
+    for (int slot = 0; slot < SE_CHANNELS; ++slot) DeleteSeChannel(slot);
 }
 
 void PlaySystemVoice(const char* name)
@@ -192,16 +180,12 @@ void PlaySystemVoice(const char* name)
 
 void StopSystemVoice()
 {
-    if (g_voice[0] != nullptr) g_voice[0]->Stop();
-    DeleteChannel(g_voice[0]);
+    DeleteVoiceChannel(0);
 }
 
 void StopBgm()
 {
-    if (g_bgm == nullptr) return;
-    g_bgm->StopFade();
-    g_bgm->Stop();
-    DeleteChannel(g_bgm);
+    DeleteBgmChannel();
 }
 
 void PlayScreenMusic(const char* name)

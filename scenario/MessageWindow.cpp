@@ -108,19 +108,12 @@ void InvalidateMainWindow(const CScenario& s)
 
 void StopVoice(int channel)
 {
-    if (channel < 0 || channel >= VOICE_CHANNELS || g_voice[channel] == nullptr) return;
-    g_voice[channel]->Stop();
-    delete g_voice[channel];
-    g_voice[channel] = nullptr;
+    DeleteVoiceChannel(channel);
 }
 
 void StopSe(int slot)
 {
-    if (slot < 0 || slot >= SE_CHANNELS || g_se[slot] == nullptr) return;
-    g_se[slot]->StopFade();
-    g_se[slot]->Stop();
-    delete g_se[slot];
-    g_se[slot] = nullptr;
+    DeleteSeChannel(slot);
 }
 
 void Advance(CScenario& s, AdvanceKind kind, bool stopVoice)

@@ -329,15 +329,8 @@ void CExitDialog::Act(platform::HWND window)
     // left to the screen that follows.
     state = STATE_BUILD;
     DeleteSlotPictures(SLOT_STORY, SLOT_LAST_FREED_ON_LEAVE);
-    if (g_se[1] != nullptr) {
-        g_se[1]->Stop();
-        if (g_app != nullptr) g_app->loopSeName[0] = 0;
-        g_se[1]->StopFade();
-        delete g_se[1];
-        g_se[1] = nullptr;
-    } else if (g_app != nullptr) {
-        g_app->loopSeName[0] = 0;
-    }
+    DeleteSeChannel(1);
+    if (g_app != nullptr) g_app->loopSeName[0] = 0;
     const bool replay = g_scenario != nullptr && g_scenario->replayMode != 0;
     if (g_app != nullptr) g_app->mode = replay ? MODE_SCENE_REPLAY : MODE_TITLE;
 }

@@ -244,14 +244,6 @@ void RestoreMusic(const SaveData& d, CScenario& s, CApp& app)
     }
 }
 
-void DeleteSeChannel(int channel)
-{
-    if (g_se[channel] == nullptr) return;
-    g_se[channel]->StopFade();
-    delete g_se[channel];
-    g_se[channel] = nullptr;
-}
-
 void RestoreLoopSe(const SaveData& d, CApp& app)
 {
     if (app.loopSeName[0] == 0) {

@@ -289,9 +289,8 @@ CConfigScreen::CConfigScreen()
         hoverMarks[i][1] = CONTROLS[i].markY;
     }
     // The script's sound-effect channel 2 is this screen's while it is open.
+    DeleteSeChannel(OWN_SE_CHANNEL);
     CSe*& own = g_se[OWN_SE_CHANNEL];
-    if (own != nullptr) own->StopFade();
-    delete own;
     own = new CSe();
     own->Load(CHANNEL_SOUND);
     KeepSettings();
@@ -641,9 +640,7 @@ void CConfigScreen::Close()
     ApplyBgmVolume();
     ConsumeLeft();
     DeleteSlotPictures(SLOT_WORK, SLOT_LAST_FREED);
-    if (g_se[OWN_SE_CHANNEL] != nullptr) g_se[OWN_SE_CHANNEL]->StopFade();
-    delete g_se[OWN_SE_CHANNEL];
-    g_se[OWN_SE_CHANNEL] = nullptr;
+    DeleteSeChannel(OWN_SE_CHANNEL);
     if (g_app == nullptr) return;
     if (g_scenario != nullptr && g_scenario->openedFromGame != 0) {
         g_app->mode = g_app->returnMode;

@@ -565,12 +565,8 @@ void CSystemMenu::ActOnAnswer(platform::HWND window)
     // music is left to the title's reset.
     state = STATE_BUILD;
     DeleteSlotPictures(SLOT_END_STORY, SLOT_LAST_END_LEAVE);
-    CSe*& loop = g_se[1];
-    if (loop != nullptr) loop->Stop();
+    DeleteSeChannel(1);
     if (g_app != nullptr) g_app->loopSeName[0] = 0;
-    if (loop != nullptr) loop->StopFade();
-    delete loop;
-    loop = nullptr;
     if (g_app != nullptr) g_app->mode = MODE_TITLE;
 }
 
