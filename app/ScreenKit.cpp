@@ -149,15 +149,6 @@ void SwapItemHighlight(const CDib* background, const CDib* sheet, const platform
 
 // ---- sounds ----
 
-void PlayInterfaceSound(const char* name)
-{
-    DeleteInterfaceSound();
-    g_se[0] = new CSe();
-    g_se[0]->Load(name);
-    g_se[0]->SetSeVolume(g_config.seVolume);
-    g_se[0]->Play(false);
-}
-
 void DeleteInterfaceSound()
 {
     DeleteSeChannel(0);

@@ -100,10 +100,9 @@ void SwapItemHighlight(const CDib* background, const CDib* sheet, const platform
 
 // ---- sounds ----
 
-// Plays an interface sound once on sound-effect channel 0 at the settings'
-// sound-effect volume, replacing what the channel held.  The name may carry
-// its folder ("se\sys_t001.ogg") or not ("sys_a002.ogg").
-void PlayInterfaceSound(const char* name);
+// The interface sound itself is sound_slots::PlayInterfaceSound
+// (scenario/SoundSlots.h), the one replace of channel 0 that the story's
+// sound instructions and every screen share, and that the call log records.
 // Deletes sound-effect channel 0 (its fade stopped first).
 void DeleteInterfaceSound();
 // Stops the fade of every sound-effect channel and deletes each one.

@@ -16,12 +16,15 @@
 #include "scenario/MessageText.h"
 #include "scenario/MessageWindow.h"
 #include "scenario/Scenario.h"
+#include "scenario/SoundSlots.h"
 #include "scenario/WindowButtons.h"
 #include "sound/Channels.h"
 
 CBacklog* g_backlogScreen = nullptr;
 
 namespace {
+
+using sound_slots::PlayInterfaceSound;
 
 // Hit rectangles (left, top, right, bottom) of the items 1 to 9.
 constexpr platform::RECT HIT_RECTS[CBacklog::ITEM_COUNT] = {

@@ -7,9 +7,12 @@
 #include "graphics/Dib.h"
 #include "platform/Time.h"
 #include "scenario/Scenario.h"
+#include "scenario/SoundSlots.h"
 #include "sound/Channels.h"
 
 namespace {
+
+using sound_slots::PlayInterfaceSound;
 
 // Cells of the highlight sheet: portrait i (1, 2) highlighted in the top
 // row, chosen in the row below; the back button's highlight under both.

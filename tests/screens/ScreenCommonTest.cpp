@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "app/App.h"
@@ -194,6 +195,25 @@ TEST_F(ScreenCommonTest, InterfaceSoundReplacesChannelZeroAtTheEffectVolume)
     for (CSe*& channel : g_se) channel = new CSe();
     DeleteAllSeChannels();
     for (CSe* channel : g_se) EXPECT_EQ(channel, nullptr);
+}
+
+// The screens' interface sound is the one the story's choice menu plays:
+// the same replace of channel 0, written into the same call log.
+TEST_F(ScreenCommonTest, InterfaceSoundIsTheSoundSlotsOne)
+{
+    g_config.seVolume = 50;
+    std::vector<std::string> calls;
+    sound_slots::SetCallLog(&calls);
+    PlayInterfaceSound("sys_a002.ogg");
+    PlayInterfaceSound("sys_a002.ogg");
+    sound_slots::SetCallLog(nullptr);
+    const std::vector<std::string> once = {"se0 load sys_a002.ogg", "se0 volume 50", "se0 play once"};
+    const std::vector<std::string> replaced = {"se0 stop-fade", "se0 stop", "se0 delete"};
+    std::vector<std::string> want = once;
+    want.insert(want.end(), replaced.begin(), replaced.end());
+    want.insert(want.end(), once.begin(), once.end());
+    EXPECT_EQ(calls, want);
+    DeleteInterfaceSound();
 }
 
 TEST_F(ScreenCommonTest, ScreenMusicIsRecordedEvenWhenOff)
