@@ -98,7 +98,7 @@ void DrawChoiceText(const CScenario& s, CDib* dst, int index, int top, int colou
     const int x = CHOICE_TEXT_CENTRE_X - (length / 2) * 12;
     const int y = top + CHOICE_BOX_STEP * index + CHOICE_TEXT_DY;
     for (int i = 0; i < length && text[i] != 0;) {
-        const bool lead = static_cast<uint8_t>(text[i]) >= 0x81 && static_cast<uint8_t>(text[i]) <= 0xFE;
+        const bool lead = IsGbkLeadByte(static_cast<uint8_t>(text[i]));
         if (lead && (i + 1 >= length || text[i + 1] == 0)) break;  // a lead byte cut from its trail byte
         g_font->DrawChar(dst, x + i * 12, y, text + i, colour);
         i += lead ? 2 : 1;

@@ -142,7 +142,7 @@ void CScriptCheckList::DrawName(CDib* dst, int item, uint32_t colour)
     for (const char* at = name; *at != '\0';) {
         x += g_font->DrawChar(dst, x, y, at, static_cast<int>(colour));
         // A GBK lead byte takes its trail byte with it.
-        const bool twoBytes = static_cast<uint8_t>(*at) >= 0x81 && at[1] != '\0';
+        const bool twoBytes = IsGbkLeadByte(static_cast<uint8_t>(*at)) && at[1] != '\0';
         at += twoBytes ? 2 : 1;
     }
 }
