@@ -7,6 +7,7 @@
 
 #include "app/ConfigData.h"
 #include "app/Mouse.h"
+#include "graphics/DegreeTables.h"
 #include "graphics/Dib.h"
 #include "graphics/effects/Effects.h"
 #include "platform/Time.h"
@@ -239,6 +240,24 @@ void ShowWhole(const CDib* picture)
 {
     if (picture == nullptr || cdib[CDIB_SCREEN] == nullptr) return;
     CDib::CopyRect(cdib[CDIB_SCREEN], 0, 0, picture, 0, 0, picture->GetWidth(), picture->GetHeight());
+}
+
+// ---- the ease of a dialog panel ----
+
+int PanelSlideOffset(uint16_t progress, int travel) { return (progress * travel) >> 8; }
+
+int PanelSlideOpacity(uint16_t progress) { return (progress * progress) >> 8; }
+
+int PanelSinkOffset(uint32_t elapsed, int travel)
+{
+    return static_cast<int>(travel * SinDeg(static_cast<int>((elapsed * 90 / 300) >> 1)));
+}
+
+int PanelFlashGlow(uint32_t elapsed)
+{
+    constexpr uint32_t LIGHT_MS = 150;
+    const int angle = static_cast<int>(std::min<uint32_t>(elapsed * 180 / LIGHT_MS, 180));
+    return static_cast<int>(255 * SinDeg(angle));
 }
 
 // ---- cursor glide ----

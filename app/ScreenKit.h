@@ -134,6 +134,20 @@ void DeleteSlotPictures(int first, int last);
 // Copies a picture whole into the screen picture.
 void ShowWhole(const CDib* picture);
 
+// ---- the ease of a dialog panel ----
+
+// A dialog panel (the exit dialog's, the system menu's end panel, and their
+// questions) slides in `travel` pixels down from its top while it grows
+// opaque, and after a choice sinks along a sine while it fades out and the
+// chosen cell flashes bright and dark again.
+int PanelSlideOffset(uint16_t progress, int travel);  // progress * travel / 256
+int PanelSlideOpacity(uint16_t progress);             // progress * progress / 256
+// travel * sin of (elapsed * 90 / 300) / 2 degrees: along a sine that would
+// reach 90 degrees, the whole travel, at 600 ms.
+int PanelSinkOffset(uint32_t elapsed, int travel);
+// 255 * sin of elapsed * 180 / 150 degrees: up and down in 150 ms, then 0.
+int PanelFlashGlow(uint32_t elapsed);
+
 // ---- cursor glide ----
 
 // One frame of a glide of the mouse cursor from start to target that began

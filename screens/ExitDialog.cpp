@@ -7,7 +7,6 @@
 #include "app/Mouse.h"
 #include "app/ScreenKit.h"
 #include "graphics/Blender.h"
-#include "graphics/DegreeTables.h"
 #include "graphics/Dib.h"
 #include "platform/Time.h"
 #include "scenario/Scenario.h"
@@ -84,9 +83,6 @@ constexpr int PANEL_H = 189;
 constexpr int PANEL_TRAVEL = 34;
 constexpr int SLIDE_TOP = PANEL_Y - PANEL_TRAVEL;
 constexpr int ANIMATION_H = PANEL_H + PANEL_TRAVEL;
-// The flash: the item's light rises and falls over 150 ms, the panel sinks
-// along a sine reaching 90 degrees at 600 ms.
-constexpr uint32_t FLASH_LIGHT_MS = 150;
 
 void DrawCell(int index)
 {
@@ -182,7 +178,7 @@ bool CExitDialog::SlidePanel(int panel)
     const uint16_t p = StepProgress(now - startTime, SLIDE_MS);
     if (!StepOver(p)) {
         RestoreArea(PANEL_X, SLIDE_TOP, PANEL_W, ANIMATION_H);
-        DrawPanelAt(panel, SLIDE_TOP + ((p * PANEL_TRAVEL) >> 8), (p * p) >> 8);
+        DrawPanelAt(panel, SLIDE_TOP + PanelSlideOffset(p, PANEL_TRAVEL), PanelSlideOpacity(p));
         return false;
     }
     ShowWhole(cdib[SLOT_DIMMED]);
@@ -198,14 +194,13 @@ bool CExitDialog::FlashPanel(int panel, int flash)
     const uint16_t p = StepProgress(e, FLASH_MS);
     if (!StepOver(p)) {
         // e is below 500 here, so the angles stay small.
-        const int d = static_cast<int>(PANEL_TRAVEL * SinDeg(static_cast<int>((e * 90 / 300) >> 1)));
+        const int d = PanelSinkOffset(e, PANEL_TRAVEL);
         RestoreArea(PANEL_X, PANEL_Y, PANEL_W, ANIMATION_H);
         DrawPanelAt(panel, PANEL_Y + d, 255 - p);
-        const int a = static_cast<int>(std::min<uint32_t>(e * 180 / FLASH_LIGHT_MS, 180));
         const DialogCell& c = CELLS[flash];
         if (g_blender != nullptr && Screen() != nullptr && cdib[SLOT_SHEET] != nullptr)
             g_blender->AddAlphaRect(Screen(), c.dx, c.dy + d, cdib[SLOT_SHEET], c.x, c.y, c.w, c.h,
-                                    static_cast<int>(255 * SinDeg(a)));
+                                    PanelFlashGlow(e));
         return false;
     }
     ShowWhole(cdib[SLOT_DIMMED]);

@@ -9,7 +9,6 @@
 #include "app/Mouse.h"
 #include "app/ScreenKit.h"
 #include "graphics/Blender.h"
-#include "graphics/DegreeTables.h"
 #include "graphics/Dib.h"
 #include "graphics/effects/Effects.h"
 #include "platform/Time.h"
@@ -441,8 +440,8 @@ bool CSystemMenu::SlidePanel(const SheetCell& panel)
         return true;
     }
     Restore(dimmed, END_PANEL_X, END_SLIDE_TOP, panel.w, panel.h + END_PANEL_TRAVEL);
-    CDib::AlphaBlendRect(Screen(), END_PANEL_X, END_SLIDE_TOP + ((progress * END_PANEL_TRAVEL) >> 8), sheet,
-                         panel.x, panel.y, panel.w, panel.h, (progress * progress) >> 8);
+    CDib::AlphaBlendRect(Screen(), END_PANEL_X, END_SLIDE_TOP + PanelSlideOffset(progress, END_PANEL_TRAVEL), sheet,
+                         panel.x, panel.y, panel.w, panel.h, PanelSlideOpacity(progress));
     return false;
 }
 
@@ -483,13 +482,11 @@ bool CSystemMenu::FlashPanel(const SheetCell& panel, const SheetCell& flash, int
         ShowWhole(dimmed);
         return true;
     }
-    const int e = static_cast<int>(elapsed);  // below FLASH_MS while the flash runs
-    const int d = static_cast<int>(END_PANEL_TRAVEL * SinDeg((e * 90 / 300) >> 1));
+    const int d = PanelSinkOffset(elapsed, END_PANEL_TRAVEL);
     Restore(dimmed, END_PANEL_X, END_PANEL_Y, panel.w, panel.h + END_PANEL_TRAVEL);
     CDib::AlphaBlendRect(Screen(), END_PANEL_X, END_PANEL_Y + d, sheet, panel.x, panel.y, panel.w, panel.h,
                          255 - progress);
-    const int angle = std::min(e * 180 / 150, 180);
-    AddGlow(Screen(), x, y + d, sheet, flash, static_cast<int>(255 * SinDeg(angle)));
+    AddGlow(Screen(), x, y + d, sheet, flash, PanelFlashGlow(elapsed));
     return false;
 }
 

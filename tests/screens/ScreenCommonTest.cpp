@@ -12,6 +12,7 @@
 #include "app/App.h"
 #include "app/ConfigData.h"
 #include "app/Mouse.h"
+#include "graphics/DegreeTables.h"
 #include "graphics/Dib.h"
 #include "platform/Time.h"
 #include "platform/headless/FrameCapture.h"
@@ -69,6 +70,28 @@ INSTANTIATE_TEST_SUITE_P(Table, HitTestRectsTest,
                                            HitCase{20, 10, 0}, HitCase{10, 20, 0}, HitCase{29, 29, 2},
                                            HitCase{30, 29, 0}, HitCase{40, 0, 3}, HitCase{41, 0, 0},
                                            HitCase{40, 1, 0}, HitCase{9, 15, 0}, HitCase{-5, -5, 0}));
+
+// ---- the ease of a dialog panel ----
+
+// The exit dialog and the system menu's end panel move by these: the slide
+// in over its progress, the sink and the flash over the milliseconds.
+TEST(PanelEaseTest, SlideSinkAndFlash)
+{
+    InitDegreeTables();
+    EXPECT_EQ(PanelSlideOffset(0, 34), 0);
+    EXPECT_EQ(PanelSlideOffset(128, 34), 17);
+    EXPECT_EQ(PanelSlideOffset(255, 34), 33);
+    EXPECT_EQ(PanelSlideOpacity(0), 0);
+    EXPECT_EQ(PanelSlideOpacity(128), 64);
+    EXPECT_EQ(PanelSlideOpacity(255), 254);
+    EXPECT_EQ(PanelSinkOffset(0, 34), 0);
+    EXPECT_EQ(PanelSinkOffset(300, 34), static_cast<int>(34 * SinDeg(45)));
+    EXPECT_EQ(PanelSinkOffset(600, 34), 34);
+    EXPECT_EQ(PanelFlashGlow(0), 0);
+    EXPECT_EQ(PanelFlashGlow(75), 255);
+    EXPECT_EQ(PanelFlashGlow(150), 0);
+    EXPECT_EQ(PanelFlashGlow(499), 0) << "the light stays out after its 150 ms";
+}
 
 // ---- in the running game ----
 
