@@ -8,6 +8,7 @@
 #include "app/App.h"
 #include "app/ConfigData.h"
 #include "app/Mouse.h"
+#include "app/ScreenSlots.h"
 #include "graphics/Dib.h"
 #include "platform/MessageBox.h"
 #include "scenario/MessageWindow.h"
@@ -177,7 +178,7 @@ uint8_t* CScenario::OpEnd(uint8_t* ins)
 // mode the scene goes on in the current script.
 uint8_t* CScenario::OpNextScript(uint8_t* ins)
 {
-    for (int slot = 2; slot <= 9; ++slot) {
+    for (int slot = CDIB_STORY_LAYER_FIRST; slot <= CDIB_STORY_LAYER_LAST; ++slot) {
         delete cdib[slot];
         cdib[slot] = nullptr;
     }

@@ -8,6 +8,7 @@
 #include "app/ConfigData.h"
 #include "app/Mouse.h"
 #include "app/ScreenKit.h"
+#include "app/ScreenSlots.h"
 #include "graphics/Blender.h"
 #include "graphics/DegreeTables.h"
 #include "graphics/Dib.h"
@@ -20,17 +21,8 @@ CCgGallery* g_cgGallery = nullptr;
 
 namespace {
 
-// Picture slots of the gallery.
-constexpr int SLOT_FADE = 0;        // the screen as it was: the old picture of the fade-in
-constexpr int SLOT_PAGE = 1;        // the page background with its thumbnails and the tab mark
-constexpr int SLOT_SHEET = 2;       // "patch2\cg_p.bmp": highlights and marks
-constexpr int SLOT_CLEAN = 3;       // the page background alone, to restore areas from
-constexpr int SLOT_THUMBS = 4;      // the page's thumbnail sheet
-constexpr int SLOT_PICTURE = 5;     // the viewed picture
-constexpr int SLOT_VIEWER = 6;      // the viewer's frame: the picture on black
-constexpr int SLOT_VIEWER_OLD = 7;  // the old picture of a viewer cross-fade
-constexpr int SLOT_GALLERY = 8;     // the gallery to come back to
-constexpr int SLOT_LAST_FREED = 11;
+// Picture slots of the gallery (app/ScreenSlots.h).
+using namespace gallery_slots;
 
 // Thumbnail s lies in column s % 4 and row s / 4 of the page and of the
 // thumbnail sheet.

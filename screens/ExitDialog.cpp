@@ -6,6 +6,7 @@
 #include "app/ConfigData.h"
 #include "app/Mouse.h"
 #include "app/ScreenKit.h"
+#include "app/ScreenSlots.h"
 #include "graphics/Blender.h"
 #include "graphics/Dib.h"
 #include "platform/Time.h"
@@ -17,12 +18,8 @@ CExitDialog* g_exitDialog = nullptr;
 
 namespace {
 
-// Picture slots of the dialog.
-constexpr int SLOT_STORY = 30;   // the screen as it was when the dialog opened
-constexpr int SLOT_SHEET = 31;   // the dialog sheet
-constexpr int SLOT_DIMMED = 32;  // the story dimmed under the panels
-constexpr int SLOT_LAST_OWN = 34;
-constexpr int SLOT_LAST_FREED_ON_LEAVE = 46;
+// Picture slots of the dialog (app/ScreenSlots.h).
+using namespace exit_dialog_slots;
 
 constexpr int DIM_LEVEL = 128;
 constexpr uint8_t STATE_CLOSING = 13;  // the window is being destroyed

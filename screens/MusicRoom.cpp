@@ -8,6 +8,7 @@
 #include "app/ConfigData.h"
 #include "app/Mouse.h"
 #include "app/ScreenKit.h"
+#include "app/ScreenSlots.h"
 #include "graphics/Blender.h"
 #include "graphics/DegreeTables.h"
 #include "graphics/Dib.h"
@@ -25,14 +26,8 @@ const char* const g_musicTracks[CMusicRoom::TRACK_COUNT] = {
 
 namespace {
 
-// Picture slots of the room.
-constexpr int SLOT_FADE = 0;        // the previous screen: the old picture of the fade-in
-constexpr int SLOT_ROOM = 1;        // "patch2\music_base.bmp" with the tab mark and the first track marked
-constexpr int SLOT_SHEET = 2;       // "patch2\music_p.bmp"
-constexpr int SLOT_CLEAN = 3;       // the background as loaded, before any mark
-constexpr int SLOT_LIT = 4;         // "patch2\music_p2.bmp": a track's highlighted look
-constexpr int SLOT_PLAYING = 5;     // "patch2\music_p3.bmp": a track's playing look
-constexpr int SLOT_LAST_FREED = 6;
+// Picture slots of the room (app/ScreenSlots.h).
+using namespace music_room_slots;
 
 // Two columns of four tracks, 330 x 56 each; the track sheets hold one
 // cell of that size per track, one below the other.

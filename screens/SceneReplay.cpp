@@ -7,6 +7,7 @@
 #include "app/ConfigData.h"
 #include "app/Mouse.h"
 #include "app/ScreenKit.h"
+#include "app/ScreenSlots.h"
 #include "graphics/Blender.h"
 #include "graphics/DegreeTables.h"
 #include "graphics/Dib.h"
@@ -25,13 +26,8 @@ const char* const g_replayScripts[CSceneReplay::SCENE_COUNT] = {
 
 namespace {
 
-// Picture slots of the list.
-constexpr int SLOT_FADE = 0;    // the screen as it was; black while a scene is started
-constexpr int SLOT_LIST = 1;    // the background with the unlocked thumbnails and the tab mark; then the screen
-constexpr int SLOT_SHEET = 2;   // "patch2\scene_p.bmp": highlights and marks
-constexpr int SLOT_CLEAN = 3;   // the background with the unlocked thumbnails, to restore areas from
-constexpr int SLOT_THUMBS = 4;  // "patch2\sam_scene01.bmp", one cell per scene
-constexpr int SLOT_LAST_FREED = 6;
+// Picture slots of the list (app/ScreenSlots.h).
+using namespace scene_replay_slots;
 
 // Scene i lies in column i % 4 and row i / 4 of the list; its cell in the
 // thumbnail sheet in the same column and row.

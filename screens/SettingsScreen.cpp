@@ -7,6 +7,7 @@
 #include "app/Display.h"
 #include "app/Mouse.h"
 #include "app/ScreenKit.h"
+#include "app/ScreenSlots.h"
 #include "graphics/Blender.h"
 #include "graphics/Dib.h"
 #include "graphics/GlyphFont.h"
@@ -35,14 +36,8 @@ const char* const VOICE_SAMPLES[VOICE_SAMPLE_SETS * CONFIG_VOICE_VOLUMES] = {
 
 namespace {
 
-// Picture slots of the screen.
-constexpr int SLOT_CLEAN = 19;    // the frame with the base picture, no controls
-constexpr int SLOT_WORK = 20;     // the frame with the base picture and the controls
-constexpr int SLOT_BASE = 21;     // "patch2\config_base.bmp"
-constexpr int SLOT_OLD = 23;      // the frame before a fade
-constexpr int SLOT_PARTS = 24;    // "patch2\config_p.bmp"
-constexpr int SLOT_BASE_COPY = 26;
-constexpr int SLOT_LAST_FREED = 47;
+// Picture slots of the screen (app/ScreenSlots.h).
+using namespace settings_slots;
 
 constexpr int FONT_SIZE = 24;
 

@@ -8,6 +8,7 @@
 #include "app/Keyboard.h"
 #include "app/Mouse.h"
 #include "app/ScreenKit.h"
+#include "app/ScreenSlots.h"
 #include "graphics/Blender.h"
 #include "graphics/Dib.h"
 #include "graphics/effects/Effects.h"
@@ -19,20 +20,8 @@ CSystemMenu* g_systemMenu = nullptr;
 
 namespace {
 
-// Picture slots of the menu.
-constexpr int SLOT_MENU = 20;   // the story with the menu base over it: the finished menu picture
-constexpr int SLOT_BASE = 21;   // "patch2\sys_m_base.bmp"
-constexpr int SLOT_STRIP = 22;  // "patch2\sys_m_moji.bmp", the left strip
-constexpr int SLOT_STORY = 23;  // the story as it was: the old picture of the opening iris
-constexpr int SLOT_PANEL = 24;  // "patch2\sys_m_p01.bmp"
-constexpr int SLOT_CELLS = 25;  // "patch2\sys_m_p02.bmp": labels, highlight bars, glows, the line
-constexpr int SLOT_LAST_MENU = 24;
-// Picture slots of the end panel.
-constexpr int SLOT_END_STORY = 30;  // the menu as it was when the end panel opened
-constexpr int SLOT_END_SHEET = 31;  // "patch2\EXIT_P.bmp"
-constexpr int SLOT_END_DIMMED = 32;
-constexpr int SLOT_LAST_END_BACK = 34;
-constexpr int SLOT_LAST_END_LEAVE = 46;
+// Picture slots of the menu (app/ScreenSlots.h).
+using namespace system_menu_slots;
 
 constexpr int DIM_LEVEL = 128;
 
