@@ -3,8 +3,8 @@
 // calendar, the eye-catches, the montage, the text card, the character
 // select) alike.  The screen picture and its size, the mouse's clicks, the
 // timed step (a cross-fade or a hold on the multimedia clock), the hover
-// test and highlight of menu items, the interface sound on sound-effect
-// channel 0, the voice of voice channel 0, the screen music, the picture
+// test and highlight of menu items, the sound-effect channel 0 of the
+// interface sound, the voice of voice channel 0, the screen music, the picture
 // slots a screen makes and frees, and the cursor glide onto a default
 // button.
 //
