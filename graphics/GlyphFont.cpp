@@ -17,12 +17,10 @@ bool IsFullWidthSpace(const char* text) {
     return static_cast<uint8_t>(text[0]) == 0xA1 && static_cast<uint8_t>(text[1]) == 0xA1;
 }
 
-bool IsLeadByte(uint8_t b) { return b >= 0x81 && b <= 0xFE; }
-
 // A lead byte and its trail byte as lead * 256 + trail, else the byte alone.
 uint16_t CharCode(const char* text) {
     uint8_t first = static_cast<uint8_t>(text[0]);
-    if (!IsLeadByte(first)) return first;
+    if (!IsGbkLeadByte(first)) return first;
     return static_cast<uint16_t>(first << 8 | static_cast<uint8_t>(text[1]));
 }
 

@@ -16,6 +16,10 @@
 
 class CDib;
 
+// Whether b leads a two-byte character of the GBK code page (0x81 to
+// 0xFE); the byte after it is its trail byte.  0x80 and 0xFF stand alone.
+constexpr bool IsGbkLeadByte(uint8_t b) { return b >= 0x81 && b <= 0xFE; }
+
 class CGlyphFont {
 public:
     // The face of every font the renderer makes ("黑体", GBK), and its

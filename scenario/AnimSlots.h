@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/ScreenKit.h"
 #include "scenario/Scenario.h"
 #include "scenario/ShakeTypes.h"
 
@@ -42,8 +43,8 @@ constexpr int CH_SRC_H = 7;
 constexpr int CH_ALPHA = 8;
 constexpr int GEOMETRY_CHANNELS = 8;
 
-constexpr int SCREEN_W = 800;
-constexpr int SCREEN_H = 600;
+using ::SCREEN_H;
+using ::SCREEN_W;
 
 // The shake types that change how the slots are drawn.
 using ::SHAKE_ADD_COMPOSITE;

@@ -12,6 +12,7 @@
 #include <numbers>
 
 #include "app/App.h"
+#include "app/ScreenKit.h"
 #include "graphics/Blender.h"
 #include "graphics/Dib.h"
 #include "graphics/effects/Effects.h"
@@ -35,7 +36,6 @@ constexpr int QUAD_CORNERS = 4;
 
 CDib* Scene() { return cdib[CDIB_SCENE]; }
 CDib* Composite() { return cdib[CDIB_COMPOSITE]; }
-CDib* Screen() { return cdib[CDIB_SCREEN]; }
 
 void DirtyWholeScreen()
 {

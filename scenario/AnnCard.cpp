@@ -12,12 +12,12 @@
 
 #include "app/App.h"
 #include "app/ConfigData.h"
+#include "app/ScreenKit.h"
 #include "graphics/Dib.h"
 #include "graphics/effects/Effects.h"
 #include "platform/Time.h"
 #include "scenario/Scenario.h"
 #include "scenario/TimedModes.h"
-#include "screens/ScreenCommon.h"
 
 namespace {
 
@@ -49,7 +49,6 @@ constexpr int MOJI_H = 484;
 constexpr uint8_t SCRIPT_MARK_AFTER_CARD = 2;
 
 CDib* Slot(int slot) { return cdib[slot]; }
-CDib* Screen() { return cdib[CDIB_SCREEN]; }
 
 // Milliseconds into the running step.
 uint32_t Elapsed(const CScenario& s) { return platform::NowMs() - static_cast<uint32_t>(s.effectParam2); }

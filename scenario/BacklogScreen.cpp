@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "app/ConfigData.h"
 #include "app/Mouse.h"
+#include "app/ScreenKit.h"
 #include "graphics/Dib.h"
 #include "graphics/GlyphFont.h"
 #include "graphics/effects/Effects.h"
@@ -16,16 +17,15 @@
 #include "scenario/MessageText.h"
 #include "scenario/MessageWindow.h"
 #include "scenario/Scenario.h"
+#include "scenario/SoundSlots.h"
 #include "scenario/WindowButtons.h"
-#include "screens/ScreenCommon.h"
 #include "sound/Channels.h"
 
 CBacklog* g_backlogScreen = nullptr;
 
 namespace {
 
-constexpr int SCREEN_W = platform::CLIENT_WIDTH;
-constexpr int SCREEN_H = platform::CLIENT_HEIGHT;
+using sound_slots::PlayInterfaceSound;
 
 // Hit rectangles (left, top, right, bottom) of the items 1 to 9.
 constexpr platform::RECT HIT_RECTS[CBacklog::ITEM_COUNT] = {
@@ -127,7 +127,6 @@ int32_t StoreCount()
     return std::clamp<int32_t>(g_app->backlogCount, 0, APP_BACKLOG_ENTRIES);
 }
 
-CDib* Screen() { return cdib[CDIB_SCREEN]; }
 CDib* Slot(int slot) { return cdib[slot]; }
 
 void SetFont(int height, int vertical)

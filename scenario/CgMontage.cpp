@@ -23,13 +23,13 @@
 #include "app/App.h"
 #include "app/ConfigData.h"
 #include "app/Mouse.h"
+#include "app/ScreenKit.h"
 #include "graphics/Dib.h"
 #include "graphics/effects/Effects.h"
 #include "platform/Time.h"
 #include "scenario/Scenario.h"
 #include "scenario/SoundSlots.h"
 #include "scenario/TimedModes.h"
-#include "screens/ScreenCommon.h"
 
 namespace {
 
@@ -172,7 +172,6 @@ constexpr std::array<Step, STEP_COUNT> TIMELINE = BuildTimeline();
 static_assert(TIMELINE[STEP_COUNT - 1].kind == STEP_END, "the timeline fills its table exactly");
 
 CDib* Slot(int slot) { return cdib[slot]; }
-CDib* Screen() { return cdib[CDIB_SCREEN]; }
 const Step& Current(const CScenario& s) { return TIMELINE[std::min<int>(s.phase, STEP_COUNT - 1)]; }
 const Segment& SegmentOf(const CScenario& s) { return SEGMENTS[Current(s).segment]; }
 const PanelLayout& LayoutOf(const CScenario& s) { return SegmentOf(s).layout; }

@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "app/App.h"
+#include "app/ScreenKit.h"
 #include "graphics/DegreeTables.h"
 #include "graphics/Dib.h"
 #include "platform/Time.h"
@@ -24,8 +25,6 @@ using namespace motions;
 
 namespace {
 
-constexpr int SCREEN_W = 800;
-constexpr int SCREEN_H = 600;
 constexpr int FULL_LEVEL = 255;
 constexpr int HALF_TURN = 180;
 constexpr int FULL_TURN = 360;

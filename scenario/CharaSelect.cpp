@@ -3,16 +3,16 @@
 #include "app/App.h"
 #include "app/Keyboard.h"
 #include "app/Mouse.h"
+#include "app/ScreenKit.h"
 #include "graphics/Dib.h"
 #include "platform/Time.h"
 #include "scenario/Scenario.h"
-#include "screens/ScreenCommon.h"
+#include "scenario/SoundSlots.h"
 #include "sound/Channels.h"
 
 namespace {
 
-constexpr int SCREEN_W = platform::CLIENT_WIDTH;
-constexpr int SCREEN_H = platform::CLIENT_HEIGHT;
+using sound_slots::PlayInterfaceSound;
 
 // Cells of the highlight sheet: portrait i (1, 2) highlighted in the top
 // row, chosen in the row below; the back button's highlight under both.

@@ -15,6 +15,7 @@
 #include "app/ConfigData.h"
 #include "app/Keyboard.h"
 #include "app/Mouse.h"
+#include "app/ScreenKit.h"
 #include "graphics/DegreeTables.h"
 #include "graphics/Dib.h"
 #include "graphics/GlyphFont.h"
@@ -31,8 +32,6 @@
 
 namespace {
 
-constexpr int SCREEN_W = 800;
-constexpr int SCREEN_H = 600;
 constexpr RECT WHOLE_SCREEN = {0, 0, SCREEN_W, SCREEN_H};
 constexpr int WINDOW_X = 21;
 constexpr int WINDOW_Y = 437;
@@ -40,7 +39,6 @@ constexpr int GLIDE_QUARTER = 90;  // degrees of the glide's quarter wave
 // The vertical page's button column lies right of every choice box.
 constexpr int PAGE_BUTTONS_X = 760;
 
-CDib* Screen() { return cdib[CDIB_SCREEN]; }
 CDib* Scene() { return cdib[CDIB_SCENE]; }
 
 void DirtyWholeScreen()
@@ -104,7 +102,7 @@ void DrawChoiceText(const CScenario& s, CDib* dst, int index, int top, int colou
     const int x = CHOICE_TEXT_CENTRE_X - (length / 2) * 12;
     const int y = top + CHOICE_BOX_STEP * index + CHOICE_TEXT_DY;
     for (int i = 0; i < length && text[i] != 0;) {
-        const bool lead = static_cast<uint8_t>(text[i]) >= 0x81 && static_cast<uint8_t>(text[i]) <= 0xFE;
+        const bool lead = IsGbkLeadByte(static_cast<uint8_t>(text[i]));
         if (lead && (i + 1 >= length || text[i + 1] == 0)) break;  // a lead byte cut from its trail byte
         g_font->DrawChar(dst, x + i * 12, y, text + i, colour);
         i += lead ? 2 : 1;

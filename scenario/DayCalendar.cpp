@@ -15,12 +15,12 @@
 #include <cstdio>
 
 #include "app/App.h"
+#include "app/ScreenKit.h"
 #include "graphics/Dib.h"
 #include "graphics/effects/Effects.h"
 #include "platform/Time.h"
 #include "scenario/Scenario.h"
 #include "scenario/TimedModes.h"
-#include "screens/ScreenCommon.h"
 
 namespace {
 
@@ -63,7 +63,6 @@ constexpr int AREA_H = 200;
 constexpr uint32_t PHASE_MS[] = {0, 500, 500, 500, 1000, 500, 1000, 1000, 1000, 0};
 
 CDib* Slot(int slot) { return cdib[slot]; }
-CDib* Screen() { return cdib[CDIB_SCREEN]; }
 
 // The level of the running phase: elapsed * 255 / D, at most 255.  The
 // phase is over at 255, or at once under Ctrl or the skip-effects setting.

@@ -18,13 +18,13 @@
 
 #include "app/App.h"
 #include "app/Mouse.h"
+#include "app/ScreenKit.h"
 #include "graphics/Blender.h"
 #include "graphics/Dib.h"
 #include "graphics/effects/Effects.h"
 #include "platform/Time.h"
 #include "scenario/Scenario.h"
 #include "scenario/TimedModes.h"
-#include "screens/ScreenCommon.h"
 
 namespace {
 
@@ -32,7 +32,6 @@ constexpr int FULL_LEVEL = 255;
 constexpr uint32_t WHITE = 0x00FFFFFF;
 
 CDib* Slot(int slot) { return cdib[slot]; }
-CDib* Screen() { return cdib[CDIB_SCREEN]; }
 
 void CrossFade(CDib* newPic, CDib* oldPic, int level)
 {

@@ -10,6 +10,7 @@
 #include "app/ConfigData.h"
 #include "app/ModeTable.h"
 #include "app/Mouse.h"
+#include "app/ScreenSlots.h"
 #include "graphics/Dib.h"
 #include "platform/MessageBox.h"
 #include "scenario/BottomWindow.h"
@@ -258,7 +259,7 @@ uint8_t* CScenario::OpEnd(uint8_t* ins)
 // mode the scene goes on in the current script.
 uint8_t* CScenario::OpNextScript(uint8_t* ins)
 {
-    for (int slot = 2; slot <= 9; ++slot) {
+    for (int slot = CDIB_STORY_LAYER_FIRST; slot <= CDIB_STORY_LAYER_LAST; ++slot) {
         delete cdib[slot];
         cdib[slot] = nullptr;
     }

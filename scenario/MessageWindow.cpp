@@ -4,6 +4,7 @@
 #include "app/ConfigData.h"
 #include "app/Keyboard.h"
 #include "app/Mouse.h"
+#include "app/ScreenKit.h"
 #include "graphics/Blender.h"
 #include "graphics/Dib.h"
 #include "graphics/GlyphFont.h"
@@ -51,19 +52,7 @@ void StopSkipAtUnread(CScenario& s)
     }
 }
 
-bool LeftClick() { return g_mouse != nullptr && g_mouse->left != 0; }
-bool RightClick() { return g_mouse != nullptr && g_mouse->right != 0; }
 bool SpaceKey() { return g_keyboard != nullptr && g_keyboard->space != 0; }
-
-void ConsumeLeft()
-{
-    if (g_mouse) g_mouse->left = 0;
-}
-
-void ConsumeRight()
-{
-    if (g_mouse) g_mouse->right = 0;
-}
 
 void ConsumeSpace()
 {
@@ -92,7 +81,6 @@ bool MoreThan(uint32_t since, int64_t ms)
     return elapsed > ms;
 }
 
-CDib* Screen() { return cdib[CDIB_SCREEN]; }
 CDib* Scene() { return cdib[CDIB_SCENE]; }
 
 CDib* NewScreenSizedCopy(const CDib* src)
@@ -121,19 +109,12 @@ void InvalidateMainWindow(const CScenario& s)
 
 void StopVoice(int channel)
 {
-    if (channel < 0 || channel >= VOICE_CHANNELS || g_voice[channel] == nullptr) return;
-    g_voice[channel]->Stop();
-    delete g_voice[channel];
-    g_voice[channel] = nullptr;
+    DeleteVoiceChannel(channel);
 }
 
 void StopSe(int slot)
 {
-    if (slot < 0 || slot >= SE_CHANNELS || g_se[slot] == nullptr) return;
-    g_se[slot]->StopFade();
-    g_se[slot]->Stop();
-    delete g_se[slot];
-    g_se[slot] = nullptr;
+    DeleteSeChannel(slot);
 }
 
 void Advance(CScenario& s, AdvanceKind kind, bool stopVoice)

@@ -7,13 +7,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "app/ScreenKit.h"
+
 class CDib;
 class CScenario;
 
 namespace message {
 
-constexpr int SCREEN_W = 800;
-constexpr int SCREEN_H = 600;
+using ::SCREEN_H;
+using ::SCREEN_W;
 // Top-left corner of the bottom window on the screen.
 constexpr int WINDOW_X = 21;
 constexpr int WINDOW_Y = 437;
@@ -42,12 +44,12 @@ bool SkipAdvance(const CScenario& s);
 // skipped; then the pending button press goes too.
 void StopSkipAtUnread(CScenario& s);
 
-// Input flags (0 without the records).
-bool LeftClick();
-bool RightClick();
+// Input flags (0 without the records); the clicks are the screen kit's.
+using ::ConsumeLeft;
+using ::ConsumeRight;
+using ::LeftClick;
+using ::RightClick;
 bool SpaceKey();
-void ConsumeLeft();
-void ConsumeRight();
 void ConsumeSpace();
 // Spends Ctrl: a Ctrl still held goes on reading as held (CMouse::SpendCtrl).
 void ConsumeCtrl();
@@ -60,7 +62,7 @@ uint32_t Now();
 // wrapping millisecond clock; the sum is worked in 64 bits.
 bool MoreThan(uint32_t since, int64_t ms);
 
-CDib* Screen();
+using ::Screen;
 CDib* Scene();
 // A new 800x600 copy of a picture (black where it has none).
 CDib* NewScreenSizedCopy(const CDib* src);

@@ -18,6 +18,7 @@
 #include "app/App.h"
 #include "app/ConfigData.h"
 #include "app/Mouse.h"
+#include "graphics/GlyphFont.h"
 #include "resource/Folders.h"
 #include "scenario/MessageWindow.h"
 #include "scenario/Scenario.h"
@@ -50,8 +51,6 @@ bool VoiceCharacterMuted(int k)
     if (k == 14 || k == 0) return g_config.muteVoiceChar14 == 1;
     return false;
 }
-
-bool IsGbkLeadByte(uint8_t b) { return b >= 0x81 && b <= 0xFE; }
 
 // Length of the longest prefix of text of at most limit bytes that ends on
 // a character boundary (a GBK lead byte takes its trail byte with it).

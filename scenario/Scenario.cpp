@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/App.h"
+#include "app/ScreenKit.h"
 #include "graphics/Blender.h"
 #include "graphics/DegreeTables.h"
 #include "graphics/Dib.h"
@@ -36,9 +37,6 @@ CDib* g_charaFace[SCN_CHARA_SLOTS] = {};
 uint8_t g_lastInstruction[128][LAST_INSTRUCTION_BYTES] = {};
 
 namespace {
-
-constexpr int SCREEN_W = 800;
-constexpr int SCREEN_H = 600;
 
 // A picture loaded from a file; a file that does not load leaves the
 // picture empty, which draws as nothing.

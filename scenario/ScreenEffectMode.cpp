@@ -10,6 +10,7 @@
 
 #include "app/App.h"
 #include "app/ConfigData.h"
+#include "app/ScreenKit.h"
 #include "graphics/Dib.h"
 #include "scenario/MessageWindow.h"
 #include "scenario/Scenario.h"
@@ -29,7 +30,6 @@ constexpr int WAVE_SIN_OFFSET_Y = 600;
 
 CDib* Scene() { return cdib[CDIB_SCENE]; }
 CDib* Composite() { return cdib[CDIB_COMPOSITE]; }
-CDib* Screen() { return cdib[CDIB_SCREEN]; }
 CDib* FilterPicture() { return cdib[SCREEN_EFFECT_FILTER_SLOT]; }
 
 void SetDirty(int top)

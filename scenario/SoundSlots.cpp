@@ -33,12 +33,9 @@ void DeleteBgm()
 {
     if (!g_bgm) return;
     Log("bgm", "stop-fade");
-    g_bgm->StopFade();
     Log("bgm", "stop");
-    g_bgm->Stop();
     Log("bgm", "delete");
-    delete g_bgm;
-    g_bgm = nullptr;
+    DeleteBgmChannel();
 }
 
 bool ReplaceBgm(const char* file)
@@ -85,12 +82,9 @@ void DeleteSe(int slot)
 {
     if (!SeExists(slot)) return;
     Log(SeName(slot), "stop-fade");
-    g_se[slot]->StopFade();
     Log(SeName(slot), "stop");
-    g_se[slot]->Stop();
     Log(SeName(slot), "delete");
-    delete g_se[slot];
-    g_se[slot] = nullptr;
+    DeleteSeChannel(slot);
 }
 
 bool ReplaceSe(int slot, const char* file)
@@ -145,10 +139,8 @@ void DeleteVoice(int slot)
 {
     if (!VoiceExists(slot)) return;
     Log(VoiceName(slot), "stop");
-    g_voice[slot]->Stop();
     Log(VoiceName(slot), "delete");
-    delete g_voice[slot];
-    g_voice[slot] = nullptr;
+    DeleteVoiceChannel(slot);
 }
 
 bool ReplaceVoice(int slot, const char* file)

@@ -11,12 +11,14 @@
 
 #include <cstdint>
 
+#include "app/ScreenKit.h"
+
 class CDib;
 
 namespace stage {
 
-constexpr int SCREEN_W = 800;
-constexpr int SCREEN_H = 600;
+using ::SCREEN_H;
+using ::SCREEN_W;
 
 // The picture in a shared slot; null for an empty slot or a number outside
 // the table.

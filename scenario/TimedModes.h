@@ -7,14 +7,15 @@
 
 #include "app/App.h"
 #include "app/Mouse.h"
+#include "app/ScreenKit.h"
 #include "graphics/Dib.h"
 #include "platform/Time.h"
 #include "platform/Window.h"
 
 namespace timed {
 
-constexpr int SCREEN_W = 800;
-constexpr int SCREEN_H = 600;
+using ::SCREEN_H;
+using ::SCREEN_W;
 constexpr platform::RECT WHOLE_SCREEN = {0, 0, SCREEN_W, SCREEN_H};
 
 inline void SetMode(GameMode mode)

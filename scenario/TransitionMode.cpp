@@ -9,6 +9,7 @@
 #include "scenario/TransitionMode.h"
 
 #include "app/App.h"
+#include "app/ScreenKit.h"
 #include "graphics/Blender.h"
 #include "graphics/Dib.h"
 #include "graphics/effects/EffectMask.h"
@@ -40,7 +41,6 @@ namespace {
 
 CDib* Scene() { return cdib[CDIB_SCENE]; }
 CDib* Composite() { return cdib[CDIB_COMPOSITE]; }
-CDib* Screen() { return cdib[CDIB_SCREEN]; }
 
 // The kept window is the window of the current type.  The bottom window
 // (and the bottom pictures that an unknown type loads) is laid onto both

@@ -26,14 +26,6 @@ enum WaitSePhase : uint8_t {
     WAIT_SE_END = 2,
 };
 
-void DeleteChannel(int entry)
-{
-    if (g_se[entry] == nullptr) return;
-    g_se[entry]->Stop();
-    delete g_se[entry];
-    g_se[entry] = nullptr;
-}
-
 // Only the bottom window is laid again: the vertical page and the cinema
 // band stay on the screen as they stand.
 void RedrawEmptyWindow(CScenario& s)
@@ -66,13 +58,13 @@ void Wait(CScenario& s)
     const int entry = s.waitSeChannel;
     CSe* channel = entry >= FIRST_WAIT_ENTRY && entry <= LAST_WAIT_ENTRY ? g_se[entry] : nullptr;
     if (channel != nullptr && channel->IsStopped()) {
-        DeleteChannel(entry);
+        DeleteSeChannel(entry);
         s.phase = WAIT_SE_END;
         return;
     }
     const bool click = g_mouse != nullptr && g_mouse->left != 0;
     if (timed::Skipped(s) || click) {
-        DeleteChannel(INTERFACE_SE_ENTRY);
+        DeleteSeChannel(INTERFACE_SE_ENTRY);
         if (g_mouse) g_mouse->left = 0;
         s.phase = WAIT_SE_END;
         return;

@@ -7,6 +7,8 @@
 #include "app/App.h"
 #include "app/ConfigData.h"
 #include "app/Mouse.h"
+#include "app/ScreenKit.h"
+#include "app/ScreenSlots.h"
 #include "graphics/Dib.h"
 #include "platform/Time.h"
 #include "scenario/EventCgNames.h"
@@ -17,20 +19,8 @@ CCgGallery* g_cgGallery = nullptr;
 
 namespace {
 
-// Picture slots of the gallery.
-constexpr int SLOT_FADE = 0;        // the screen as it was: the old picture of the fade-in
-constexpr int SLOT_PAGE = 1;        // the page background with its thumbnails and the tab mark
-constexpr int SLOT_SHEET = 2;       // "patch2\cg_p.bmp": highlights and marks
-constexpr int SLOT_CLEAN = 3;       // the page background alone, to restore areas from
-constexpr int SLOT_THUMBS = 4;      // the page's thumbnail sheet
-constexpr int SLOT_PICTURE = 5;     // the viewed picture
-constexpr int SLOT_VIEWER = 6;      // the viewer's frame: the picture on black
-constexpr int SLOT_VIEWER_OLD = 7;  // the old picture of a viewer cross-fade
-constexpr int SLOT_GALLERY = 8;     // the gallery to come back to
-constexpr int SLOT_LAST_FREED = 11;
-
-constexpr int SCREEN_W = platform::CLIENT_WIDTH;
-constexpr int SCREEN_H = platform::CLIENT_HEIGHT;
+// Picture slots of the gallery (app/ScreenSlots.h).
+using namespace gallery_slots;
 
 // Thumbnail s lies in column s % 4 and row s / 4 of the page and of the
 // thumbnail sheet.
@@ -59,14 +49,6 @@ int ThumbColumn(int thumb) { return thumb % CCgGallery::THUMB_COLUMNS; }
 int ThumbRow(int thumb) { return thumb / CCgGallery::THUMB_COLUMNS; }
 int ThumbX(int thumb) { return THUMB_STEP_X * ThumbColumn(thumb) + THUMB_LEFT; }
 int ThumbY(int thumb) { return THUMB_STEP_Y * ThumbRow(thumb) + THUMB_TOP; }
-
-void ClearRight()
-{
-    if (g_mouse != nullptr) g_mouse->right = 0;
-}
-
-bool LeftHeld() { return g_mouse != nullptr && g_mouse->left != 0; }
-bool RightClicked() { return g_mouse != nullptr && g_mouse->right != 0; }
 
 // A copy of a whole picture in a new slot picture of its size.
 CDib* CopyToSlot(int slot, const CDib* source)
@@ -198,9 +180,9 @@ void CCgGallery::Main()
         SwapItemHighlight(cdib[SLOT_CLEAN], cdib[SLOT_SHEET], tabRects, TAB_CELLS, lastTab, hoverTab);
 
     // A click beside every item does nothing.
-    if (LeftHeld() && !ChangePage() && !OpenViewer()) ChooseTab();
-    if (state == STATE_MAIN && RightClicked()) {
-        ClearRight();
+    if (LeftClick() && !ChangePage() && !OpenViewer()) ChooseTab();
+    if (state == STATE_MAIN && RightClick()) {
+        ConsumeRight();
         startTime = platform::NowMs();
         state = STATE_LEAVE;
     }
@@ -242,14 +224,14 @@ bool CCgGallery::ChangePage()
     g_config.cgPage = static_cast<uint8_t>(page);
     LoadPage();
     ShowWhole(cdib[SLOT_PAGE]);
-    ConsumeLeftClick();
+    ConsumeLeft();
     return true;
 }
 
 bool CCgGallery::OpenViewer()
 {
     if (hoverThumb == 0) return false;
-    ConsumeLeftClick();
+    ConsumeLeft();
     const int v = NextVariant(0);
     // A thumbnail lit only by flags of unnamed entries has nothing to show.
     if (v < 0) return true;
@@ -263,7 +245,7 @@ bool CCgGallery::OpenViewer()
 bool CCgGallery::ChooseTab()
 {
     if (hoverTab == 0) return false;
-    ConsumeLeftClick();
+    ConsumeLeft();
     if (!ChooseExtrasTab(hoverTab)) {
         startTime = platform::NowMs();
         state = STATE_BACK_FLASH;
@@ -318,7 +300,7 @@ void CCgGallery::PlacePicture()
 void CCgGallery::ViewerFadeIn()
 {
     if (!RunTimedStep(startTime, elapsed, progress, FADE_MS, cdib[SLOT_VIEWER], cdib[SLOT_VIEWER_OLD])) return;
-    ConsumeLeftClick();
+    ConsumeLeft();
     state = STATE_VIEWER;
 }
 
@@ -326,14 +308,14 @@ void CCgGallery::Viewer()
 {
     if (scrollable != 0) {
         Drag();
-        if (!LeftHeld() && RightClicked()) {
-            ClearRight();
+        if (!LeftClick() && RightClick()) {
+            ConsumeRight();
             CloseViewer();
         }
         return;
     }
-    if (LeftHeld()) {
-        ConsumeLeftClick();
+    if (LeftClick()) {
+        ConsumeLeft();
         const int v = NextVariant(variant);
         if (v >= 0)
             ShowVariant(v);
@@ -341,8 +323,8 @@ void CCgGallery::Viewer()
             CloseViewer();
         return;
     }
-    if (RightClicked()) {
-        ClearRight();
+    if (RightClick()) {
+        ConsumeRight();
         CloseViewer();
     }
 }
@@ -354,7 +336,7 @@ void CCgGallery::Viewer()
 void CCgGallery::Drag()
 {
     const CDib* picture = cdib[SLOT_PICTURE];
-    if (LeftHeld()) {
+    if (LeftClick()) {
         if (dragAnchor[0] == 0 && dragAnchor[1] == 0) {
             dragAnchor[0] = g_mouse->x;
             dragAnchor[1] = g_mouse->y;
@@ -379,7 +361,7 @@ void CCgGallery::CloseViewer()
 {
     dragAnchor[0] = dragAnchor[1] = 0;
     CopyScreenToSlot(SLOT_VIEWER);
-    ConsumeLeftClick();
+    ConsumeLeft();
     startTime = platform::NowMs();
     state = STATE_VIEWER_FADE_OUT;
 }
@@ -387,7 +369,7 @@ void CCgGallery::CloseViewer()
 void CCgGallery::ViewerFadeOut()
 {
     if (!RunTimedStep(startTime, elapsed, progress, FADE_MS, cdib[SLOT_GALLERY], cdib[SLOT_VIEWER])) return;
-    ConsumeLeftClick();
+    ConsumeLeft();
     state = STATE_MAIN;
 }
 

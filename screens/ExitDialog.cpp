@@ -5,8 +5,9 @@
 #include "app/App.h"
 #include "app/ConfigData.h"
 #include "app/Mouse.h"
+#include "app/ScreenKit.h"
+#include "app/ScreenSlots.h"
 #include "graphics/Blender.h"
-#include "graphics/DegreeTables.h"
 #include "graphics/Dib.h"
 #include "platform/Time.h"
 #include "scenario/Scenario.h"
@@ -17,12 +18,8 @@ CExitDialog* g_exitDialog = nullptr;
 
 namespace {
 
-// Picture slots of the dialog.
-constexpr int SLOT_STORY = 30;   // the screen as it was when the dialog opened
-constexpr int SLOT_SHEET = 31;   // the dialog sheet
-constexpr int SLOT_DIMMED = 32;  // the story dimmed under the panels
-constexpr int SLOT_LAST_OWN = 34;
-constexpr int SLOT_LAST_FREED_ON_LEAVE = 46;
+// Picture slots of the dialog (app/ScreenSlots.h).
+using namespace exit_dialog_slots;
 
 constexpr int DIM_LEVEL = 128;
 constexpr uint8_t STATE_CLOSING = 13;  // the window is being destroyed
@@ -83,13 +80,6 @@ constexpr int PANEL_H = 189;
 constexpr int PANEL_TRAVEL = 34;
 constexpr int SLIDE_TOP = PANEL_Y - PANEL_TRAVEL;
 constexpr int ANIMATION_H = PANEL_H + PANEL_TRAVEL;
-// The flash: the item's light rises and falls over 150 ms, the panel sinks
-// along a sine reaching 90 degrees at 600 ms.
-constexpr uint32_t FLASH_LIGHT_MS = 150;
-
-bool LeftClick() { return g_mouse != nullptr && g_mouse->left != 0; }
-bool RightClick() { return g_mouse != nullptr && g_mouse->right != 0; }
-CDib* Screen() { return cdib[CDIB_SCREEN]; }
 
 void DrawCell(int index)
 {
@@ -185,7 +175,7 @@ bool CExitDialog::SlidePanel(int panel)
     const uint16_t p = StepProgress(now - startTime, SLIDE_MS);
     if (!StepOver(p)) {
         RestoreArea(PANEL_X, SLIDE_TOP, PANEL_W, ANIMATION_H);
-        DrawPanelAt(panel, SLIDE_TOP + ((p * PANEL_TRAVEL) >> 8), (p * p) >> 8);
+        DrawPanelAt(panel, SLIDE_TOP + PanelSlideOffset(p, PANEL_TRAVEL), PanelSlideOpacity(p));
         return false;
     }
     ShowWhole(cdib[SLOT_DIMMED]);
@@ -201,14 +191,13 @@ bool CExitDialog::FlashPanel(int panel, int flash)
     const uint16_t p = StepProgress(e, FLASH_MS);
     if (!StepOver(p)) {
         // e is below 500 here, so the angles stay small.
-        const int d = static_cast<int>(PANEL_TRAVEL * SinDeg(static_cast<int>((e * 90 / 300) >> 1)));
+        const int d = PanelSinkOffset(e, PANEL_TRAVEL);
         RestoreArea(PANEL_X, PANEL_Y, PANEL_W, ANIMATION_H);
         DrawPanelAt(panel, PANEL_Y + d, 255 - p);
-        const int a = static_cast<int>(std::min<uint32_t>(e * 180 / FLASH_LIGHT_MS, 180));
         const DialogCell& c = CELLS[flash];
         if (g_blender != nullptr && Screen() != nullptr && cdib[SLOT_SHEET] != nullptr)
             g_blender->AddAlphaRect(Screen(), c.dx, c.dy + d, cdib[SLOT_SHEET], c.x, c.y, c.w, c.h,
-                                    static_cast<int>(255 * SinDeg(a)));
+                                    PanelFlashGlow(e));
         return false;
     }
     ShowWhole(cdib[SLOT_DIMMED]);
@@ -332,15 +321,8 @@ void CExitDialog::Act(platform::HWND window)
     // left to the screen that follows.
     state = STATE_BUILD;
     DeleteSlotPictures(SLOT_STORY, SLOT_LAST_FREED_ON_LEAVE);
-    if (g_se[1] != nullptr) {
-        g_se[1]->Stop();
-        if (g_app != nullptr) g_app->loopSeName[0] = 0;
-        g_se[1]->StopFade();
-        delete g_se[1];
-        g_se[1] = nullptr;
-    } else if (g_app != nullptr) {
-        g_app->loopSeName[0] = 0;
-    }
+    DeleteSeChannel(1);
+    if (g_app != nullptr) g_app->loopSeName[0] = 0;
     const bool replay = g_scenario != nullptr && g_scenario->replayMode != 0;
     if (g_app != nullptr) g_app->mode = replay ? MODE_SCENE_REPLAY : MODE_TITLE;
 }

@@ -83,11 +83,7 @@ void CLoadScreen::Load(platform::HWND window)
         return;
     }
     if (g_scenario != nullptr) CScenario::FreeCopy(g_scenario->speakerName);
-    if (g_se[LOOP_SE_CHANNEL] != nullptr) {
-        g_se[LOOP_SE_CHANNEL]->StopFade();
-        delete g_se[LOOP_SE_CHANNEL];
-        g_se[LOOP_SE_CHANNEL] = nullptr;
-    }
+    DeleteSeChannel(LOOP_SE_CHANNEL);
     if (g_app != nullptr) g_app->loopSeName[0] = 0;
     std::memcpy(g_saveData.Bytes(), g_loadCandidate.Bytes(), SAVE_DATA_SIZE);
     RestoreSaveData(window);

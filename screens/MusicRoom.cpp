@@ -7,6 +7,8 @@
 #include "app/App.h"
 #include "app/ConfigData.h"
 #include "app/Mouse.h"
+#include "app/ScreenKit.h"
+#include "app/ScreenSlots.h"
 #include "graphics/Dib.h"
 #include "platform/Time.h"
 #include "scenario/Scenario.h"
@@ -22,17 +24,8 @@ const char* const g_musicTracks[CMusicRoom::TRACK_COUNT] = {
 
 namespace {
 
-// Picture slots of the room.
-constexpr int SLOT_FADE = 0;        // the previous screen: the old picture of the fade-in
-constexpr int SLOT_ROOM = 1;        // "patch2\music_base.bmp" with the tab mark and the first track marked
-constexpr int SLOT_SHEET = 2;       // "patch2\music_p.bmp"
-constexpr int SLOT_CLEAN = 3;       // the background as loaded, before any mark
-constexpr int SLOT_LIT = 4;         // "patch2\music_p2.bmp": a track's highlighted look
-constexpr int SLOT_PLAYING = 5;     // "patch2\music_p3.bmp": a track's playing look
-constexpr int SLOT_LAST_FREED = 6;
-
-constexpr int SCREEN_W = platform::CLIENT_WIDTH;
-constexpr int SCREEN_H = platform::CLIENT_HEIGHT;
+// Picture slots of the room (app/ScreenSlots.h).
+using namespace music_room_slots;
 
 // Two columns of four tracks, 330 x 56 each; the track sheets hold one
 // cell of that size per track, one below the other.
@@ -78,11 +71,6 @@ constexpr int LIST_H = 372;
 
 constexpr int SHEET_X = 190;  // where the sheet stands while the room fades out
 constexpr int SHEET_Y = 198;
-
-CDib* Screen() { return cdib[CDIB_SCREEN]; }
-
-bool LeftClicked() { return g_mouse != nullptr && g_mouse->left != 0; }
-bool RightClicked() { return g_mouse != nullptr && g_mouse->right != 0; }
 
 void Restore(int x, int y, int w, int h)
 {
@@ -167,7 +155,7 @@ void CMusicRoom::Input()
     if (hoverTab != lastTab) SwapItemHighlight(cdib[SLOT_CLEAN], cdib[SLOT_SHEET], tabRects, TAB_CELLS, lastTab, hoverTab);
     if (hoverButton != lastButton) SwapButtonHighlight();
 
-    if (LeftClicked()) {
+    if (LeftClick()) {
         if (hoverTab != 0) {
             g_mouse->left = 0;
             ClickTab();
@@ -184,7 +172,7 @@ void CMusicRoom::Input()
             return;
         }
     }
-    if (RightClicked()) {
+    if (RightClick()) {
         g_mouse->right = 0;
         startTime = platform::NowMs();
         state = STATE_LEAVE;

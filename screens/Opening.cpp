@@ -1,6 +1,7 @@
 #include "screens/Opening.h"
 
 #include "app/App.h"
+#include "app/ScreenSlots.h"
 #include "graphics/Dib.h"
 #include "platform/Time.h"
 #include "screens/ScreenCommon.h"
@@ -9,13 +10,8 @@ COpening* g_opening = nullptr;
 
 namespace {
 
-// Picture slots of the opening.
-constexpr int SLOT_START = 0;    // the screen as it was (black at start)
-constexpr int SLOT_LOGO = 1;
-constexpr int SLOT_WHITE = 2;
-constexpr int SLOT_WARNING = 3;
-constexpr int SLOT_TITLE_BG = 6;
-constexpr int SLOT_LAST = 6;
+// Picture slots of the opening (app/ScreenSlots.h).
+using namespace opening_slots;
 
 constexpr uint32_t WHITE = 0xFFFFFF;
 

@@ -9,6 +9,7 @@
 #include "app/App.h"
 #include "app/ConfigData.h"
 #include "app/Mouse.h"
+#include "app/ScreenKit.h"
 #include "graphics/Dib.h"
 #include "graphics/GlyphFont.h"
 #include "resource/Folders.h"
@@ -30,8 +31,6 @@ SaveData g_loadPreviews[SAVE_PREVIEW_SLOTS];
 
 namespace {
 
-constexpr int SCREEN_W = platform::CLIENT_WIDTH;
-constexpr int SCREEN_H = platform::CLIENT_HEIGHT;
 constexpr int LOOP_SE_CHANNEL = 2;        // the script's looping channel 1
 constexpr int SCRIPT_SE_CHANNEL_0 = 1;    // the script's channel 0
 constexpr int ANIM_DARKEN_LEVEL = 220;
@@ -357,14 +356,6 @@ void RestoreMusic(const SaveData& d, CScenario& s, CApp& app)
         StopBgm();
         CScenario::FreeCopy(s.currentBgm);
     }
-}
-
-void DeleteSeChannel(int channel)
-{
-    if (g_se[channel] == nullptr) return;
-    g_se[channel]->StopFade();
-    delete g_se[channel];
-    g_se[channel] = nullptr;
 }
 
 void RestoreLoopSe(const SaveData& d, CApp& app)

@@ -9,6 +9,7 @@
 #include "app/App.h"
 #include "app/ConfigData.h"
 #include "app/Mouse.h"
+#include "app/ScreenKit.h"
 #include "graphics/Blender.h"
 #include "graphics/Dib.h"
 #include "graphics/GlyphFont.h"
@@ -38,9 +39,6 @@ const char* const g_thumbCgNames[THUMB_CG_COUNT] = {
 namespace {
 
 using platform::RECT;
-
-constexpr int SCREEN_W = platform::CLIENT_WIDTH;
-constexpr int SCREEN_H = platform::CLIENT_HEIGHT;
 
 // Six columns and four rows of 100 x 74 slots.
 constexpr int SLOT_COLUMNS = 6;
@@ -118,7 +116,6 @@ constexpr double GLOW_PEAK = 180.0;
 
 
 CDib* Pic(int slot) { return cdib[slot]; }
-CDib* Screen() { return cdib[CDIB_SCREEN]; }
 
 RECT RectAt(int x, int y) { return RECT{x, y, 0, 0}; }
 
@@ -157,8 +154,6 @@ void KeyedScreenCopy(int slot)
 }
 
 bool CtrlHeld() { return g_mouse != nullptr && g_mouse->ctrl != 0; }
-bool LeftClick() { return g_mouse != nullptr && g_mouse->left != 0; }
-bool RightClick() { return g_mouse != nullptr && g_mouse->right != 0; }
 
 }  // namespace
 
@@ -329,7 +324,7 @@ void CSaveSlots::ChangePage(int tab)
     DrawPageMarker(work);
     DrawPageThumbnails();
     ShowArea(a.x, a.y, a.w, a.h);
-    ConsumeLeftClick();
+    ConsumeLeft();
     hoveredTab = 0;
 }
 
@@ -390,7 +385,7 @@ void CSaveSlots::OpenPanel(int slot, bool fileRead)
     LayPanel();
     ShowArea(INFO_AREA.x, INFO_AREA.y, INFO_AREA.w, INFO_AREA.h);
     if (fileRead) DrawSlotInfo(Preview(slot), true, Screen());
-    ConsumeLeftClick();
+    ConsumeLeft();
     chosenSlot = static_cast<uint8_t>(slot);
     hoveredButton = 0;
     confirmOpen = 1;

@@ -6,6 +6,8 @@
 #include "app/App.h"
 #include "app/ConfigData.h"
 #include "app/Mouse.h"
+#include "app/ScreenKit.h"
+#include "app/ScreenSlots.h"
 #include "graphics/Dib.h"
 #include "graphics/GlyphFont.h"
 #include "platform/Time.h"
@@ -22,16 +24,8 @@ const char* const g_replayScripts[CSceneReplay::SCENE_COUNT] = {
 
 namespace {
 
-// Picture slots of the list.
-constexpr int SLOT_FADE = 0;    // the screen as it was; black while a scene is started
-constexpr int SLOT_LIST = 1;    // the background with the unlocked thumbnails and the tab mark; then the screen
-constexpr int SLOT_SHEET = 2;   // "patch2\scene_p.bmp": highlights and marks
-constexpr int SLOT_CLEAN = 3;   // the background with the unlocked thumbnails, to restore areas from
-constexpr int SLOT_THUMBS = 4;  // "patch2\sam_scene01.bmp", one cell per scene
-constexpr int SLOT_LAST_FREED = 6;
-
-constexpr int SCREEN_W = platform::CLIENT_WIDTH;
-constexpr int SCREEN_H = platform::CLIENT_HEIGHT;
+// Picture slots of the list (app/ScreenSlots.h).
+using namespace scene_replay_slots;
 
 // Scene i lies in column i % 4 and row i / 4 of the list; its cell in the
 // thumbnail sheet in the same column and row.
@@ -54,14 +48,6 @@ int SceneColumn(int index) { return index % CSceneReplay::SCENE_COLUMNS; }
 int SceneRow(int index) { return index / CSceneReplay::SCENE_COLUMNS; }
 int SceneX(int index) { return SCENE_STEP_X * SceneColumn(index) + SCENE_LEFT; }
 int SceneY(int index) { return SCENE_STEP_Y * SceneRow(index) + SCENE_TOP; }
-
-bool LeftClicked() { return g_mouse != nullptr && g_mouse->left != 0; }
-bool RightClicked() { return g_mouse != nullptr && g_mouse->right != 0; }
-
-void ClearRight()
-{
-    if (g_mouse != nullptr) g_mouse->right = 0;
-}
 
 template <class T>
 void Zero(T& object)
@@ -191,9 +177,9 @@ void CSceneReplay::Input()
         SwapItemHighlight(cdib[SLOT_CLEAN], cdib[SLOT_SHEET], tabRects, TAB_CELLS, lastTab, hoverTab);
 
     // A click beside every item does nothing.
-    if (LeftClicked() && !ChooseScene()) ChooseTab();
-    if (state == STATE_INPUT && RightClicked()) {
-        ClearRight();
+    if (LeftClick() && !ChooseScene()) ChooseTab();
+    if (state == STATE_INPUT && RightClick()) {
+        ConsumeRight();
         state = STATE_TO_TITLE;
     }
 }
@@ -225,7 +211,7 @@ void CSceneReplay::DrawSceneHover() const
 bool CSceneReplay::ChooseScene()
 {
     if (hoverScene == 0) return false;
-    ConsumeLeftClick();
+    ConsumeLeft();
     PlayInterfaceSound(START_SOUND);
     FillSlotPicture(SLOT_FADE, 0);
     CopyScreenToSlot(SLOT_LIST);
@@ -237,7 +223,7 @@ bool CSceneReplay::ChooseScene()
 bool CSceneReplay::ChooseTab()
 {
     if (hoverTab == 0) return false;
-    ConsumeLeftClick();
+    ConsumeLeft();
     if (!ChooseExtrasTab(hoverTab)) {
         startTime = platform::NowMs();
         state = STATE_BACK_FLASH;

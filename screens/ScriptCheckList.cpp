@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "app/ConfigData.h"
 #include "app/Mouse.h"
+#include "app/ScreenKit.h"
 #include "graphics/Dib.h"
 #include "graphics/GlyphFont.h"
 #include "platform/MessageBox.h"
@@ -27,8 +28,6 @@ const char* const g_checkListScripts[CScriptCheckList::SCRIPT_COUNT] = {
 };
 
 namespace {
-
-CDib* Screen() { return cdib[CDIB_SCREEN]; }
 
 template <typename T>
 void Zero(T& object)
@@ -143,7 +142,7 @@ void CScriptCheckList::DrawName(CDib* dst, int item, uint32_t colour)
     for (const char* at = name; *at != '\0';) {
         x += g_font->DrawChar(dst, x, y, at, static_cast<int>(colour));
         // A GBK lead byte takes its trail byte with it.
-        const bool twoBytes = static_cast<uint8_t>(*at) >= 0x81 && at[1] != '\0';
+        const bool twoBytes = IsGbkLeadByte(static_cast<uint8_t>(*at)) && at[1] != '\0';
         at += twoBytes ? 2 : 1;
     }
 }

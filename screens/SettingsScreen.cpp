@@ -6,6 +6,8 @@
 #include "app/App.h"
 #include "app/Display.h"
 #include "app/Mouse.h"
+#include "app/ScreenKit.h"
+#include "app/ScreenSlots.h"
 #include "graphics/Blender.h"
 #include "graphics/Dib.h"
 #include "graphics/GlyphFont.h"
@@ -35,14 +37,8 @@ const char* const VOICE_SAMPLES[VOICE_SAMPLE_SETS * CONFIG_VOICE_VOLUMES] = {
 
 namespace {
 
-// Picture slots of the screen.
-constexpr int SLOT_CLEAN = 19;    // the frame with the base picture, no controls
-constexpr int SLOT_WORK = 20;     // the frame with the base picture and the controls
-constexpr int SLOT_BASE = 21;     // "patch2\config_base.bmp"
-constexpr int SLOT_OLD = 23;      // the frame before a fade
-constexpr int SLOT_PARTS = 24;    // "patch2\config_p.bmp"
-constexpr int SLOT_BASE_COPY = 26;
-constexpr int SLOT_LAST_FREED = 47;
+// Picture slots of the screen (app/ScreenSlots.h).
+using namespace settings_slots;
 
 constexpr int FONT_SIZE = 24;
 
@@ -126,19 +122,6 @@ constexpr int CONTROLS_AREA_Y = 75;
 constexpr int CONTROLS_AREA_H = 525;
 
 constexpr uint8_t DEFAULT_PERCENT = 50;
-
-bool LeftClick() { return g_mouse != nullptr && g_mouse->left != 0; }
-bool RightClick() { return g_mouse != nullptr && g_mouse->right != 0; }
-void ConsumeLeft()
-{
-    if (g_mouse != nullptr) g_mouse->left = 0;
-}
-void ConsumeRight()
-{
-    if (g_mouse != nullptr) g_mouse->right = 0;
-}
-
-CDib* Screen() { return cdib[CDIB_SCREEN]; }
 
 void DirtyWholeScreen()
 {
@@ -295,9 +278,8 @@ CConfigScreen::CConfigScreen()
         hoverMarks[i][1] = CONTROLS[i].markY;
     }
     // The script's sound-effect channel 2 is this screen's while it is open.
+    DeleteSeChannel(OWN_SE_CHANNEL);
     CSe*& own = g_se[OWN_SE_CHANNEL];
-    if (own != nullptr) own->StopFade();
-    delete own;
     own = new CSe();
     own->Load(CHANNEL_SOUND);
     KeepSettings();
@@ -627,9 +609,7 @@ void CConfigScreen::Close()
     ApplyBgmVolume();
     ConsumeLeft();
     DeleteSlotPictures(SLOT_WORK, SLOT_LAST_FREED);
-    if (g_se[OWN_SE_CHANNEL] != nullptr) g_se[OWN_SE_CHANNEL]->StopFade();
-    delete g_se[OWN_SE_CHANNEL];
-    g_se[OWN_SE_CHANNEL] = nullptr;
+    DeleteSeChannel(OWN_SE_CHANNEL);
     if (g_app == nullptr) return;
     if (g_scenario != nullptr && g_scenario->openedFromGame != 0) {
         g_app->mode = g_app->returnMode;

@@ -6,6 +6,7 @@
 #include "app/App.h"
 #include "app/ConfigData.h"
 #include "app/Mouse.h"
+#include "app/ScreenSlots.h"
 #include "graphics/Dib.h"
 #include "graphics/effects/Effects.h"
 #include "platform/Time.h"
@@ -18,14 +19,8 @@ CStaffRoll* g_staffRoll = nullptr;
 
 namespace {
 
-// Picture slots of the staff roll.
-constexpr int SLOT_START = 0;       // the story's last picture; at the end the white scene
-constexpr int SLOT_BACKGROUND = 1;  // at the end the white of the last fade
-constexpr int SLOT_CREDITS = 2;
-constexpr int SLOT_END_PICTURE = 3;
-constexpr int SLOT_OVERLAY = 4;     // drawn over the top of every scroll frame
-constexpr int SLOT_ROLL = 5;        // background with the overlay, no credits
-constexpr int SLOT_LAST_SKIPPED = 4;
+// Picture slots of the staff roll (app/ScreenSlots.h).
+using namespace staff_roll_slots;
 
 constexpr uint32_t WHITE = 0xFFFFFF;
 constexpr uint16_t STEP_DONE = 255;

@@ -7,8 +7,9 @@
 #include "app/ConfigData.h"
 #include "app/Keyboard.h"
 #include "app/Mouse.h"
+#include "app/ScreenKit.h"
+#include "app/ScreenSlots.h"
 #include "graphics/Blender.h"
-#include "graphics/DegreeTables.h"
 #include "graphics/Dib.h"
 #include "graphics/effects/Effects.h"
 #include "platform/Time.h"
@@ -19,23 +20,9 @@ CSystemMenu* g_systemMenu = nullptr;
 
 namespace {
 
-// Picture slots of the menu.
-constexpr int SLOT_MENU = 20;   // the story with the menu base over it: the finished menu picture
-constexpr int SLOT_BASE = 21;   // "patch2\sys_m_base.bmp"
-constexpr int SLOT_STRIP = 22;  // "patch2\sys_m_moji.bmp", the left strip
-constexpr int SLOT_STORY = 23;  // the story as it was: the old picture of the opening iris
-constexpr int SLOT_PANEL = 24;  // "patch2\sys_m_p01.bmp"
-constexpr int SLOT_CELLS = 25;  // "patch2\sys_m_p02.bmp": labels, highlight bars, glows, the line
-constexpr int SLOT_LAST_MENU = 24;
-// Picture slots of the end panel.
-constexpr int SLOT_END_STORY = 30;  // the menu as it was when the end panel opened
-constexpr int SLOT_END_SHEET = 31;  // "patch2\EXIT_P.bmp"
-constexpr int SLOT_END_DIMMED = 32;
-constexpr int SLOT_LAST_END_BACK = 34;
-constexpr int SLOT_LAST_END_LEAVE = 46;
+// Picture slots of the menu (app/ScreenSlots.h).
+using namespace system_menu_slots;
 
-constexpr int SCREEN_W = platform::CLIENT_WIDTH;
-constexpr int SCREEN_H = platform::CLIENT_HEIGHT;
 constexpr int DIM_LEVEL = 128;
 
 // Menu items: hit rectangles (left, top, right, bottom), the rows their
@@ -110,8 +97,6 @@ constexpr int END_PANEL_Y = 233;
 constexpr int END_PANEL_TRAVEL = 34;
 constexpr int END_SLIDE_TOP = END_PANEL_Y - END_PANEL_TRAVEL;
 
-CDib* Screen() { return cdib[CDIB_SCREEN]; }
-
 void Restore(const CDib* from, int x, int y, int w, int h)
 {
     if (Screen() == nullptr || from == nullptr) return;
@@ -130,14 +115,6 @@ platform::RECT Centre(const platform::RECT& r)
     const int y = r.top + ((r.bottom - r.top) >> 1);
     return {x, y, x, y};
 }
-
-void ClearRight()
-{
-    if (g_mouse != nullptr) g_mouse->right = 0;
-}
-
-bool LeftClicked() { return g_mouse != nullptr && g_mouse->left != 0; }
-bool RightClicked() { return g_mouse != nullptr && g_mouse->right != 0; }
 
 }  // namespace
 
@@ -199,7 +176,7 @@ void CSystemMenu::Build()
     CopyScreenToSlot(SLOT_STORY);
     LoadSlotPicture(SLOT_PANEL, "patch2\\sys_m_p01.bmp");
     LoadSlotPicture(SLOT_CELLS, "patch2\\sys_m_p02.bmp");
-    ClearRight();
+    ConsumeRight();
     startTime = platform::NowMs();
     state = STATE_IRIS_IN;
 }
@@ -258,7 +235,7 @@ void CSystemMenu::SlideInLabelsAndLines()
         }
         DrawLabels(menu, LABEL_FINAL_X, 255);
         ShowWhole(menu);
-        ClearRight();
+        ConsumeRight();
         hoverItem = 0;
         lastHover = 0;
         GlideOrGo(itemRects[0], STATE_INPUT);
@@ -325,14 +302,14 @@ void CSystemMenu::Input(platform::HWND window)
         highlightStart = now;
     }
     DrawItemHighlightFrame(now);
-    if (hoverItem != 0 && LeftClicked()) {
+    if (hoverItem != 0 && LeftClick()) {
         PlayInterfaceSound(CLICK_SOUND);
-        ConsumeLeftClick();
+        ConsumeLeft();
         state = STATE_ACT;
         return;
     }
-    if (RightClicked()) {
-        ClearRight();
+    if (RightClick()) {
+        ConsumeRight();
         hoverItem = 0;
         startTime = now;
         state = STATE_IRIS_OUT;
@@ -452,8 +429,8 @@ bool CSystemMenu::SlidePanel(const SheetCell& panel)
         return true;
     }
     Restore(dimmed, END_PANEL_X, END_SLIDE_TOP, panel.w, panel.h + END_PANEL_TRAVEL);
-    CDib::AlphaBlendRect(Screen(), END_PANEL_X, END_SLIDE_TOP + ((progress * END_PANEL_TRAVEL) >> 8), sheet,
-                         panel.x, panel.y, panel.w, panel.h, (progress * progress) >> 8);
+    CDib::AlphaBlendRect(Screen(), END_PANEL_X, END_SLIDE_TOP + PanelSlideOffset(progress, END_PANEL_TRAVEL), sheet,
+                         panel.x, panel.y, panel.w, panel.h, PanelSlideOpacity(progress));
     return false;
 }
 
@@ -471,10 +448,10 @@ void CSystemMenu::EndPanelInput()
         if (endItem != 0)
             DrawItemHighlight(Screen(), sheet, endItemRects[endItem - 1], END_ITEM_HIGHLIGHTS[endItem - 1]);
     }
-    if (endItem != 0 && LeftClicked()) {
-        ConsumeLeftClick();
-    } else if (RightClicked()) {
-        ClearRight();
+    if (endItem != 0 && LeftClick()) {
+        ConsumeLeft();
+    } else if (RightClick()) {
+        ConsumeRight();
         endItem = END_ITEM_BACK;
     } else {
         return;
@@ -494,13 +471,11 @@ bool CSystemMenu::FlashPanel(const SheetCell& panel, const SheetCell& flash, int
         ShowWhole(dimmed);
         return true;
     }
-    const int e = static_cast<int>(elapsed);  // below FLASH_MS while the flash runs
-    const int d = static_cast<int>(END_PANEL_TRAVEL * SinDeg((e * 90 / 300) >> 1));
+    const int d = PanelSinkOffset(elapsed, END_PANEL_TRAVEL);
     Restore(dimmed, END_PANEL_X, END_PANEL_Y, panel.w, panel.h + END_PANEL_TRAVEL);
     CDib::AlphaBlendRect(Screen(), END_PANEL_X, END_PANEL_Y + d, sheet, panel.x, panel.y, panel.w, panel.h,
                          255 - progress);
-    const int angle = std::min(e * 180 / 150, 180);
-    AddGlow(Screen(), x, y + d, sheet, flash, static_cast<int>(255 * SinDeg(angle)));
+    AddGlow(Screen(), x, y + d, sheet, flash, PanelFlashGlow(elapsed));
     return false;
 }
 
@@ -537,10 +512,10 @@ void CSystemMenu::AnswerInput()
                             ANSWER_ROW.h);
         if (answer != 0) DrawItemHighlight(Screen(), sheet, answerRects[answer - 1], ANSWER_HIGHLIGHTS[answer - 1]);
     }
-    if (answer != 0 && LeftClicked()) {
-        ConsumeLeftClick();
-    } else if (RightClicked()) {
-        ClearRight();
+    if (answer != 0 && LeftClick()) {
+        ConsumeLeft();
+    } else if (RightClick()) {
+        ConsumeRight();
         answer = ANSWER_NO;
     } else {
         return;
@@ -576,12 +551,8 @@ void CSystemMenu::ActOnAnswer(platform::HWND window)
     // music is left to the title's reset.
     state = STATE_BUILD;
     DeleteSlotPictures(SLOT_END_STORY, SLOT_LAST_END_LEAVE);
-    CSe*& loop = g_se[1];
-    if (loop != nullptr) loop->Stop();
+    DeleteSeChannel(1);
     if (g_app != nullptr) g_app->loopSeName[0] = 0;
-    if (loop != nullptr) loop->StopFade();
-    delete loop;
-    loop = nullptr;
     if (g_app != nullptr) g_app->mode = MODE_TITLE;
 }
 

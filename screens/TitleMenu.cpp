@@ -7,6 +7,7 @@
 #include "app/ConfigData.h"
 #include "app/Keyboard.h"
 #include "app/Mouse.h"
+#include "app/ScreenSlots.h"
 #include "graphics/Dib.h"
 #include "graphics/GlyphFont.h"
 #include "platform/MessageBox.h"
@@ -21,11 +22,8 @@ CTitleMenu* g_titleMenu = nullptr;
 
 namespace {
 
-// Picture slots of the title menu.
-constexpr int SLOT_FADE = 0;        // the old picture of the fade-in, the black of the fade-out
-constexpr int SLOT_BACKGROUND = 1;
-constexpr int SLOT_SHEET = 2;       // the highlighted items
-constexpr int SLOT_LAST_FREED = 10;
+// Picture slots of the title menu (app/ScreenSlots.h).
+using namespace title_slots;
 
 // Hit rectangles (left, top, right, bottom) and highlight cells in
 // "patch2\title_p.bmp" (x, y, w, h) of New game, Load, Settings, Extra, Exit.

@@ -16,10 +16,16 @@ extern CBgm* g_bgm;
 extern CSe* g_se[SE_CHANNELS];
 extern CVoice* g_voice[VOICE_CHANNELS];
 
+// Empties one entry: the channel's fade stopped (music and sound effects),
+// the channel stopped and deleted, the entry null.  Nothing for an empty
+// entry or a slot outside its table.
+void DeleteBgmChannel();
+void DeleteSeChannel(int slot);
+void DeleteVoiceChannel(int slot);
+
 // Empties every table entry (window creation).
 void ClearSoundChannels();
 
-// Deletes every channel at shutdown: the music (fade stopped first), the
-// voices (stopped first), the sound effects (fades stopped first); every
-// entry is null afterwards.
+// Deletes every channel at shutdown, each as its entry's delete above: the
+// music, the voices, the sound effects; every entry is null afterwards.
 void DeleteSoundChannels();

@@ -225,6 +225,24 @@ TEST_F(GlyphFontTest, CharacterCodes) {
     }
 }
 
+// The one lead-byte test that the choice menu, the sound names and the
+// check list step by is the renderer's own: for every first byte it says
+// two bytes exactly where the renderer draws a two-byte code.
+TEST_F(GlyphFontTest, LeadByteTestIsTheRenderersOwn) {
+    auto dib = MakeRawDib(64, 64, 0);
+    for (int b = 1; b < 256; ++b) {
+        const char text[] = {static_cast<char>(b), '\x40', '\0'};
+        platform::headless::ClearGlyphDrawLog();
+        font.DrawChar(dib.get(), 0, 0, text, 0);
+        ASSERT_EQ(platform::headless::GlyphDrawLog().size(), 1u);
+        EXPECT_EQ(IsGbkLeadByte(static_cast<uint8_t>(b)), platform::headless::GlyphDrawLog()[0].code > 0xFF) << b;
+    }
+    EXPECT_FALSE(IsGbkLeadByte(0x80));
+    EXPECT_TRUE(IsGbkLeadByte(0x81));
+    EXPECT_TRUE(IsGbkLeadByte(0xFE));
+    EXPECT_FALSE(IsGbkLeadByte(0xFF));
+}
+
 TEST_F(GlyphFontTest, DrawLogRecordsEachCharacter) {
     auto dib = MakeRawDib(64, 64, 0);
     font.DrawChar(dib.get(), 3, 4, GUO, 0x123456);

@@ -13,7 +13,7 @@
 #include "platform/headless/AudioCapture.h"
 #include "scenario/BacklogScreen.h"
 #include "scenario/MessageText.h"
-#include "screens/ScreenCommon.h"
+#include "app/ScreenKit.h"
 #include "sound/Channels.h"
 #include "sound/SoundKind.h"
 #include "tools/fixtures/OggWriter.h"

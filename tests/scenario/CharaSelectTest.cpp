@@ -20,7 +20,7 @@
 #include "platform/headless/Clock.h"
 #include "scenario/CharaSelect.h"
 #include "scenario/Scenario.h"
-#include "screens/ScreenCommon.h"
+#include "app/ScreenKit.h"
 #include "sound/Channels.h"
 #include "tools/fixtures/BmpWriter.h"
 #include "tools/fixtures/OggWriter.h"

@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "app/App.h"
 #include "app/ConfigData.h"
 #include "app/Mouse.h"
+#include "graphics/DegreeTables.h"
 #include "graphics/Dib.h"
 #include "platform/Time.h"
 #include "platform/headless/FrameCapture.h"
@@ -68,6 +70,28 @@ INSTANTIATE_TEST_SUITE_P(Table, HitTestRectsTest,
                                            HitCase{20, 10, 0}, HitCase{10, 20, 0}, HitCase{29, 29, 2},
                                            HitCase{30, 29, 0}, HitCase{40, 0, 3}, HitCase{41, 0, 0},
                                            HitCase{40, 1, 0}, HitCase{9, 15, 0}, HitCase{-5, -5, 0}));
+
+// ---- the ease of a dialog panel ----
+
+// The exit dialog and the system menu's end panel move by these: the slide
+// in over its progress, the sink and the flash over the milliseconds.
+TEST(PanelEaseTest, SlideSinkAndFlash)
+{
+    InitDegreeTables();
+    EXPECT_EQ(PanelSlideOffset(0, 34), 0);
+    EXPECT_EQ(PanelSlideOffset(128, 34), 17);
+    EXPECT_EQ(PanelSlideOffset(255, 34), 33);
+    EXPECT_EQ(PanelSlideOpacity(0), 0);
+    EXPECT_EQ(PanelSlideOpacity(128), 64);
+    EXPECT_EQ(PanelSlideOpacity(255), 254);
+    EXPECT_EQ(PanelSinkOffset(0, 34), 0);
+    EXPECT_EQ(PanelSinkOffset(300, 34), static_cast<int>(34 * SinDeg(45)));
+    EXPECT_EQ(PanelSinkOffset(600, 34), 34);
+    EXPECT_EQ(PanelFlashGlow(0), 0);
+    EXPECT_EQ(PanelFlashGlow(75), 255);
+    EXPECT_EQ(PanelFlashGlow(150), 0);
+    EXPECT_EQ(PanelFlashGlow(499), 0) << "the light stays out after its 150 ms";
+}
 
 // ---- in the running game ----
 
@@ -194,6 +218,25 @@ TEST_F(ScreenCommonTest, InterfaceSoundReplacesChannelZeroAtTheEffectVolume)
     for (CSe*& channel : g_se) channel = new CSe();
     DeleteAllSeChannels();
     for (CSe* channel : g_se) EXPECT_EQ(channel, nullptr);
+}
+
+// The screens' interface sound is the one the story's choice menu plays:
+// the same replace of channel 0, written into the same call log.
+TEST_F(ScreenCommonTest, InterfaceSoundIsTheSoundSlotsOne)
+{
+    g_config.seVolume = 50;
+    std::vector<std::string> calls;
+    sound_slots::SetCallLog(&calls);
+    PlayInterfaceSound("sys_a002.ogg");
+    PlayInterfaceSound("sys_a002.ogg");
+    sound_slots::SetCallLog(nullptr);
+    const std::vector<std::string> once = {"se0 load sys_a002.ogg", "se0 volume 50", "se0 play once"};
+    const std::vector<std::string> replaced = {"se0 stop-fade", "se0 stop", "se0 delete"};
+    std::vector<std::string> want = once;
+    want.insert(want.end(), replaced.begin(), replaced.end());
+    want.insert(want.end(), once.begin(), once.end());
+    EXPECT_EQ(calls, want);
+    DeleteInterfaceSound();
 }
 
 TEST_F(ScreenCommonTest, ScreenMusicIsRecordedEvenWhenOff)

@@ -210,6 +210,43 @@ TEST_F(ChannelTest, ChannelTablesAreClearedAndDeleted) {
     platform::headless::AdvanceClock(100);  // no tick of a deleted channel runs
 }
 
+// The one delete of an entry, which every screen and the engine use: a
+// fading, playing channel is silenced and its entry emptied, the entries
+// beside it are kept, and an empty entry or a slot outside the table is
+// left alone.
+TEST_F(ChannelTest, DeletingOneEntryEmptiesItAndKeepsTheOthers) {
+    ClearSoundChannels();
+    g_bgm = new CBgm;
+    ASSERT_TRUE(g_bgm->Load("tone.ogg"));
+    g_bgm->Play(true);
+    g_bgm->FadeOut(5000);
+    for (int slot : {2, 3}) {
+        g_se[slot] = new CSe;
+        ASSERT_TRUE(g_se[slot]->Load("tone.ogg"));
+        g_se[slot]->Play(true);
+        g_se[slot]->FadeIn(5000);
+    }
+    g_voice[0] = new CVoice;
+    ASSERT_TRUE(g_voice[0]->Load("tone.ogg"));
+    g_voice[0]->Play(true);
+    platform::headless::AdvanceClock(100);
+
+    DeleteSeChannel(2);
+    EXPECT_EQ(g_se[2], nullptr);
+    EXPECT_NE(g_se[3], nullptr);
+    for (int slot : {-1, SE_CHANNELS, 2}) DeleteSeChannel(slot);  // outside the table, or already empty
+    for (int slot : {-1, VOICE_CHANNELS, 1}) DeleteVoiceChannel(slot);
+    EXPECT_NE(g_voice[0], nullptr);
+    DeleteVoiceChannel(0);
+    EXPECT_EQ(g_voice[0], nullptr);
+    DeleteBgmChannel();
+    EXPECT_EQ(g_bgm, nullptr);
+    DeleteBgmChannel();
+    platform::headless::AdvanceClock(100);  // no fade tick of a deleted channel runs
+    EXPECT_NE(g_se[3], nullptr);
+    DeleteSoundChannels();
+}
+
 TEST(SoundDeviceTest, AMissingDeviceIsReportedOnceAndTheGameGoesOnSilently) {
     platform::SelectBackend(platform::Backend::Headless);
     platform::headless::ClearMessageBoxes();

@@ -120,7 +120,7 @@ void DrawSampleText()
     const int y = SCENE_HEIGHT - HeightOf(window) + TEXT_TOP;
     for (const char* text = SAMPLE_TEXT; *text != '\0';) {
         x += static_cast<uint16_t>(g_blit.font->DrawCharAlt(ScreenPicture(), x, y, text, TEXT_COLOUR));
-        text += static_cast<uint8_t>(*text) >= 0x81 && text[1] != '\0' ? 2 : 1;
+        text += IsGbkLeadByte(static_cast<uint8_t>(*text)) && text[1] != '\0' ? 2 : 1;
     }
 }
 

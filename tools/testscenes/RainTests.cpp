@@ -136,7 +136,7 @@ void LoadRainText()
     g_rainText.state = RAIN_FALL;
 }
 
-int CharacterBytes(const char* text) { return static_cast<uint8_t>(text[0]) >= 0x81 && text[1] != '\0' ? 2 : 1; }
+int CharacterBytes(const char* text) { return IsGbkLeadByte(static_cast<uint8_t>(text[0])) && text[1] != '\0' ? 2 : 1; }
 
 // Draws the next character of the sample line into the window picture;
 // the pen goes to the next line before a character that would not fit.

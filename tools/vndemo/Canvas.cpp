@@ -52,7 +52,7 @@ uint32_t Over(uint32_t dst, uint32_t src)
 
 size_t CharBytes(const std::string& gbk, size_t i)
 {
-    return static_cast<uint8_t>(gbk[i]) >= 0x81 && i + 1 < gbk.size() ? 2 : 1;
+    return IsGbkLeadByte(static_cast<uint8_t>(gbk[i])) && i + 1 < gbk.size() ? 2 : 1;
 }
 
 }  // namespace
