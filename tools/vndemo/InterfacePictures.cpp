@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "scenario/EventCgNames.h"
+#include "screens/ExitSheet.h"
 #include "screens/SaveSlots.h"
 #include "tools/vndemo/Canvas.h"
 #include "tools/vndemo/DemoPictures.h"
@@ -345,48 +346,73 @@ void PaintGaiji(CCanvas& c)
 
 // ---- the game screens: exit dialog and system menu ----
 
-void ExitPanel(CCanvas& c, int x, int y, const char* title, const char* const* lines, int count)
+// The sheet's panels are read with the exit dialog's cells; each label is
+// laid centred in its button's hit rectangle, taken back from the screen
+// into the panel's cell, so art and screen keep to one table.
+void ExitPanel(CCanvas& c, int x, int y, const char* title)
 {
-    c.Panel(x + 4, y + 4, 332, 181, 14, 0xE8141C3Cu, PANEL_BORDER);
+    // Opaque inside, so that the Yes/No row the question lays again over
+    // itself after a hover leaves no lighter box.
+    c.Panel(x + 4, y + 4, 332, 181, 14, 0xFF141C3Cu, PANEL_BORDER);
     if (title) c.CentredText(x, y + 14, 340, 26, title, 22, 0xF0E0B0);
-    for (int i = 0; i < count; ++i) c.Text(x + 80, y + 52 + i * 62, lines[i], 22, PALE, DARK_OUTLINE);
 }
 
-// The Yes and No labels of a question panel, on the row the dialog copies
-// from (68, 105) of the sheet; Yes spans 116 pixels, No 85.
-void YesNoRow(CCanvas& c, int x, int y)
+// A label centred in the hit rectangle r, on the sheet cell `cell` (which
+// the screen draws at its own point).
+void LabelInRect(CCanvas& c, const ExitSheetCell& cell, const platform::RECT& r, const char* label, int size)
 {
-    c.Text(x + 68 + 44, y + 105 + 8, "是", 22, PALE, DARK_OUTLINE);
-    c.Text(x + 206 + 31, y + 105 + 8, "否", 22, PALE, DARK_OUTLINE);
+    c.CentredText(cell.x + r.left - cell.dx, cell.y + r.top - cell.dy, r.right - r.left, r.bottom - r.top, label, size,
+                  PALE, DARK_OUTLINE);
 }
 
-// A lit Yes or No cell: the panel's fill, a glow and the label.
-void YesNoCell(CCanvas& c, int x, int y, int w, const char* label, uint32_t glow)
+// A lit Yes or No cell: the panel's fill, a glow and the label, placed as
+// the label of the unlit row.
+void YesNoCell(CCanvas& c, int index, const platform::RECT& r, const char* label, uint32_t glow)
 {
-    c.FillRect(x, y, w, 36, 0xE8141C3Cu);
-    c.HorizontalGradient(x, y + 4, w, 28, glow, glow & 0x00FFFFFFu);
-    c.Text(x + (w - 22) / 2, y + 8, label, 22, PALE, DARK_OUTLINE);
+    const ExitSheetCell& cell = EXIT_SHEET_CELLS[index];
+    c.FillRect(cell.x, cell.y, cell.w, cell.h, 0xFF141C3Cu);
+    c.HorizontalGradient(cell.x, cell.y + 4, cell.w, cell.h - 8, glow, glow & 0x00FFFFFFu);
+    LabelInRect(c, cell, r, label, 22);
+}
+
+// A highlight or flash bar: bright at the left, fading to the right.  A
+// highlight is laid over the panel, so it carries its label again on top;
+// a flash is added as light and needs none.
+void ItemBar(CCanvas& c, int index, uint32_t from, uint32_t to, const platform::RECT* r = nullptr,
+             const char* label = nullptr, int size = 22)
+{
+    const ExitSheetCell& cell = EXIT_SHEET_CELLS[index];
+    c.HorizontalGradient(cell.x, cell.y, cell.w, cell.h, from, to);
+    if (label != nullptr) LabelInRect(c, cell, *r, label, size);
 }
 
 void PaintExitSheet(CCanvas& c, bool replay)
 {
-    const char* main[2] = {replay ? "返回场景回想" : "返回标题画面", "结束游戏"};
-    ExitPanel(c, 340, 0, nullptr, main, 2);
-    c.Text(340 + 255, 0 + 162, "返回", 16, PALE);
-    ExitPanel(c, 0, 0, replay ? "要返回场景回想吗？" : "要返回标题画面吗？", nullptr, 0);
-    YesNoRow(c, 0, 0);
-    ExitPanel(c, 0, 189, "要结束游戏吗？", nullptr, 0);
-    YesNoRow(c, 0, 189);
-    YesNoCell(c, 340, 301, 116, "是", 0xB0E8C870u);
-    YesNoCell(c, 456, 301, 85, "否", 0xB0E8C870u);
-    YesNoCell(c, 340, 337, 116, "是", 0xF0FFFFFFu);
-    YesNoCell(c, 456, 337, 85, "否", 0xF0FFFFFFu);
-    c.HorizontalGradient(340, 189, 232, 28, 0xB0E8C870u, 0x00E8C870u);
-    c.HorizontalGradient(340, 217, 188, 28, 0xB0E8C870u, 0x00E8C870u);
-    c.HorizontalGradient(572, 189, 80, 16, 0xB0E8C870u, 0x40E8C870u);
-    c.HorizontalGradient(340, 245, 206, 28, 0xF0FFFFFFu, 0x00FFFFFFu);
-    c.HorizontalGradient(340, 273, 188, 28, 0xF0FFFFFFu, 0x00FFFFFFu);
-    c.HorizontalGradient(572, 205, 80, 16, 0xF0FFFFFFu, 0x60FFFFFFu);
+    const ExitSheetCell& main = EXIT_SHEET_CELLS[EXIT_CELL_MAIN_PANEL];
+    ExitPanel(c, main.x, main.y, nullptr);
+    LabelInRect(c, main, replay ? EXIT_SHEET_LEAVE_RECT_REPLAY : EXIT_SHEET_ITEM_RECTS[0],
+                replay ? "返回场景回想" : "返回标题画面", 22);
+    LabelInRect(c, main, EXIT_SHEET_ITEM_RECTS[1], "结束游戏", 22);
+    LabelInRect(c, main, EXIT_SHEET_ITEM_RECTS[2], "返回", 14);
+    const ExitSheetCell& leave = EXIT_SHEET_CELLS[EXIT_CELL_QUESTION_LEAVE];
+    const ExitSheetCell& quit = EXIT_SHEET_CELLS[EXIT_CELL_QUESTION_QUIT];
+    ExitPanel(c, leave.x, leave.y, replay ? "要返回场景回想吗？" : "要返回标题画面吗？");
+    ExitPanel(c, quit.x, quit.y, "要结束游戏吗？");
+    for (const ExitSheetCell* q : {&leave, &quit}) {
+        LabelInRect(c, *q, EXIT_SHEET_ANSWER_RECTS[0], "是", 22);
+        LabelInRect(c, *q, EXIT_SHEET_ANSWER_RECTS[1], "否", 22);
+    }
+    YesNoCell(c, EXIT_CELL_HIGHLIGHT_YES, EXIT_SHEET_ANSWER_RECTS[0], "是", 0xB0E8C870u);
+    YesNoCell(c, EXIT_CELL_HIGHLIGHT_NO, EXIT_SHEET_ANSWER_RECTS[1], "否", 0xB0E8C870u);
+    YesNoCell(c, EXIT_CELL_FLASH_YES, EXIT_SHEET_ANSWER_RECTS[0], "是", 0xF0FFFFFFu);
+    YesNoCell(c, EXIT_CELL_FLASH_NO, EXIT_SHEET_ANSWER_RECTS[1], "否", 0xF0FFFFFFu);
+    const platform::RECT& leaveRect = replay ? EXIT_SHEET_LEAVE_RECT_REPLAY : EXIT_SHEET_ITEM_RECTS[0];
+    ItemBar(c, EXIT_CELL_HIGHLIGHT_LEAVE, 0xB0E8C870u, 0x00E8C870u, &leaveRect, replay ? "返回场景回想" : "返回标题画面");
+    ItemBar(c, EXIT_CELL_HIGHLIGHT_QUIT, 0xB0E8C870u, 0x00E8C870u, &EXIT_SHEET_ITEM_RECTS[1], "结束游戏");
+    ItemBar(c, EXIT_CELL_HIGHLIGHT_BACK, 0xB0E8C870u, 0x40E8C870u, &EXIT_SHEET_ITEM_RECTS[2], "返回", 14);
+    ItemBar(c, EXIT_CELL_FLASH_LEAVE, 0xF0FFFFFFu, 0x00FFFFFFu);
+    ItemBar(c, EXIT_CELL_FLASH_QUIT, 0xF0FFFFFFu, 0x00FFFFFFu);
+    ItemBar(c, EXIT_CELL_FLASH_BACK, 0xF0FFFFFFu, 0x60FFFFFFu);
 }
 
 // The menu's column: rows at y 195, 233, 271, 309 and 347 on the right
@@ -396,7 +422,6 @@ void PaintSystemMenuBase(CCanvas& c)
 {
     c.Fill(0);
     c.HorizontalGradient(400, 0, 400, H, 0x00080C18u, 0xC0080C18u);
-    c.VerticalGradient(524, 330, 276, 270, 0x40101830u, 0xA0101830u);
 }
 
 void PaintSystemMenuStrip(CCanvas& c)
@@ -407,14 +432,19 @@ void PaintSystemMenuStrip(CCanvas& c)
     c.Text(50, 260, "统", 40, 0xF0E0B0, DARK_OUTLINE);
 }
 
-// The panel in the lower right corner, under the last two rows: its own
-// writing keeps below them.
+// The panel laid at (524, 330) reaches over the last two rows and the
+// message window: it is clear there and shows only its caption, in the
+// band between the last row (down to 380 on the screen) and the window's
+// top (437).
+constexpr int SYSTEM_MENU_CAPTION_Y = 60;  // 390 on the screen
+
 void PaintSystemMenuPanel(CCanvas& c)
 {
-    c.Panel(0, 0, 276, 270, 16, 0xA0182244u, PANEL_BORDER);
-    c.Text(40, 150, "SYSTEM  MENU", 18, 0xB8A060);
-    c.FillRect(40, 176, 196, 1, 0x80B8A060u);
-    c.Text(40, 190, "星夜回廊", 16, DIM);
+    c.Fill(0);
+    c.HorizontalGradient(40, SYSTEM_MENU_CAPTION_Y - 4, 236, 40, 0x00101830u, 0xC0101830u);
+    c.Text(100, SYSTEM_MENU_CAPTION_Y, "SYSTEM  MENU", 18, 0xB8A060);
+    c.HorizontalGradient(60, SYSTEM_MENU_CAPTION_Y + 24, 206, 1, 0x00B8A060u, 0xC0B8A060u);
+    c.Text(196, SYSTEM_MENU_CAPTION_Y + 28, "星夜回廊", 12, DIM);
 }
 
 // The label cell of each row is drawn at x 630; each label sits inside its
@@ -443,21 +473,21 @@ void PaintSystemMenuItems(CCanvas& c)
         // The label, right-aligned in its rectangle.
         c.Text(190 + right - width - 2, y + 10, label.text, SYSTEM_MENU_LABEL_SIZE, PALE, DARK_OUTLINE);
         // The glow, added over the label's cell: it carries the bar on to
-        // the label and lights the label's rectangle most, fading toward
-        // the row's edges.
+        // the label at the bar's own brightness, with no dark step between
+        // them, fading toward the row's top and bottom edges.
+        (void)left;
         for (int gy = 0; gy < 38; ++gy) {
             const double vertical = std::max(0.0, 1.0 - std::abs(gy - 19) / 14.0);
             for (int gx = 0; gx < 159; ++gx) {
-                const double across = gx >= left - 4 ? 1.0 : 0.55;
-                const uint32_t alpha = static_cast<uint32_t>(220 * std::sqrt(vertical) * across);
+                const uint32_t alpha = static_cast<uint32_t>(200 * std::sqrt(vertical));
                 c.SetPixel(350 + gx, y + gy, alpha << 24 | 0xB89040u);
             }
         }
     }
     // The separator line: drawn from x 440, 200 pixels long once it has
-    // slid in; it fades out toward the labels.
-    c.HorizontalGradient(150, 225, 200, 1, 0x40E8C870u, 0xE0E8C870u);
-    c.HorizontalGradient(350, 225, 160, 1, 0xE0E8C870u, 0x00E8C870u);
+    // slid in; it fades out before the labels, which begin at x 670.
+    c.HorizontalGradient(150, 225, 180, 1, 0x40E8C870u, 0xE0E8C870u);
+    c.HorizontalGradient(330, 225, 100, 1, 0xE0E8C870u, 0x00E8C870u);
     c.HorizontalGradient(150, 226, 200, 1, 0x20604820u, 0x80604820u);
 }
 
