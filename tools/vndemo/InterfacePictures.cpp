@@ -144,18 +144,13 @@ constexpr int WINDOW_H = 163;
 // x 36 for three characters); the button strip covers y 133 to 157 from
 // x 327; the click-wait star lies at (709, 87).
 constexpr int WINDOW_BODY_TOP = 24;  // the panel, with 10 pixels above the first line's outline
-constexpr int PLATE_X = 16;
-constexpr int PLATE_W = 112;
-constexpr int PLATE_H = 34;  // down to the first line's outline
 constexpr int STRIP_RULE_Y = 129;
 
 void PaintWindow(CCanvas& c)
 {
+    // No plate is painted: the window draws a speaker's name, outlined,
+    // above the panel's top edge, and narration shows none.
     c.Panel(0, WINDOW_BODY_TOP, WINDOW_W, WINDOW_H - WINDOW_BODY_TOP, 14, 0xE0141C3Cu, 0xFF8090C0u);
-    // The speaker's plate: a tab standing on the panel's top edge, left of
-    // where the first line begins.
-    c.Panel(PLATE_X, 0, PLATE_W, PLATE_H, 10, 0xF0202C5Cu, 0xFFC8B070u);
-    c.FillRect(PLATE_X + 1, WINDOW_BODY_TOP, PLATE_W - 2, PLATE_H - WINDOW_BODY_TOP - 1, 0xF0202C5Cu);
     c.FillRect(24, STRIP_RULE_Y, WINDOW_W - 48, 1, 0x80A0B0D8u);  // above the button strip
 }
 
@@ -166,7 +161,6 @@ void PaintWindowFrame(CCanvas& c)
     c.FrameRect(4, top, WINDOW_W - 8, WINDOW_H - top - 4, 0xA0D8C080u);
     const int corners[4][2] = {{4, top}, {WINDOW_W - 12, top}, {4, WINDOW_H - 12}, {WINDOW_W - 12, WINDOW_H - 12}};
     for (const auto& p : corners) c.FillRect(p[0], p[1], 8, 8, 0xFFE8C870u);
-    c.FillRect(PLATE_X + 2, top, PLATE_W - 4, 1, 0x00000000u);  // the plate opens into the panel
 }
 
 // Buttons of the strip: cell x, width, label; the first seven are words,
@@ -551,7 +545,9 @@ void PaintSaveParts(CCanvas& c, const char* question)
     for (int t = 0; t < 5; ++t) {
         c.Panel(t * 20, 165, 20, 19, 4, 0xF0E8C870u, 0xFFFFF0C0u);
         c.CentredText(t * 20, 165, 20, 19, std::string(1, static_cast<char>('1' + t)), 16, 0x302010);
-        for (int r = 0; r < 10; ++r) c.FillRect(100 + 32 * t + 8 + r, 165 + 6 + r, 1, 20 - 2 * r, 0xFFE8C870u);  // page marker
+        // The page marker, drawn 5 left of and 7 above its tab: a ring
+        // about the tab that leaves the tab's digit clear.
+        c.FrameRect(100 + 32 * t + 2, 165 + 4, 26, 25, 0xFFE8C870u, 2);
     }
 }
 
@@ -563,7 +559,7 @@ struct ConfigSlider {
 };
 constexpr ConfigSlider CONFIG_SLIDERS[] = {
     {169, 135, "音乐音量"}, {169, 197, "音效音量"}, {169, 298, "文字速度"},
-    {169, 359, "自动速度"}, {490, 176, "语音音量"}, {490, 298, "窗口浓度"},
+    {169, 359, "自动速度"}, {490, 176, "语音音量"}, {490, 298, "窗口透明度"},
 };
 struct ConfigRadio {
     int leftX, rightX, y;  // the two radios' rectangles' left and top
@@ -579,7 +575,7 @@ constexpr ConfigRadio CONFIG_RADIOS[] = {
 
 void PaintConfigBase(CCanvas& c)
 {
-    c.Fill(0xE8101830u);
+    c.Fill(0xFF101830u);  // opaque: the story's text must not show through
     c.FillRect(0, 52, W, 2, GOLD);
     c.Text(28, 14, "环境设置", 28, 0xF8F0D0, DARK_OUTLINE);
     for (const ConfigSlider& s : CONFIG_SLIDERS) {
@@ -590,7 +586,10 @@ void PaintConfigBase(CCanvas& c)
     c.Panel(470, 153, 90, 13, 4, 0xE0283868u, 0xFF6070A0u);
     c.CentredText(470, 151, 90, 16, "试听", 12, PALE);
     for (const ConfigRadio& r : CONFIG_RADIOS) {
-        c.Text(r.leftX - (r.leftX < 400 ? 160 : 130), r.y - 4, r.label, 18, PALE, DARK_OUTLINE);
+        // A label on the right half ends just left of its radios, so it
+        // keeps clear of the left half's last radio on a near row.
+        const int labelX = r.leftX < 400 ? r.leftX - 160 : r.leftX - 12 - c.TextWidth(r.label, 18);
+        c.Text(labelX, r.y - 4, r.label, 18, PALE, DARK_OUTLINE);
         for (int side = 0; side < 2; ++side) {
             const int x = side ? r.rightX : r.leftX;
             c.FillCircle(x + 6, r.y + 6, 6, 0xFF6070A0u);
@@ -783,7 +782,8 @@ void BacklogClose(CCanvas& c, int x, int y, uint32_t argb)
 void PaintBacklogBase(CCanvas& c)
 {
     c.Fill(0xC0080C18u);
-    c.Panel(762, 390, 36, 210, 8, 0xC0182244u, 0x806070A0u);
+    // The control column, its rounded foot above the screen's bottom edge.
+    c.Panel(762, 386, 36, 212, 8, 0xC0182244u, 0x806070A0u);
     for (int k = 0; k < 4; ++k) c.FillRect(40, 150 * k + 146, 700, 1, 0x806070A0u);
     constexpr uint32_t NORMAL = 0xFF8090B8u;
     BacklogArrow(c, 770, 399, 37, true, true, NORMAL);
