@@ -36,13 +36,17 @@ uint32_t Hash(uint32_t x, uint32_t y)
     return h ^ (h >> 13);
 }
 
-void StarField(CCanvas& c, int count, int bottom, uint32_t seed)
+// Stars above `bottom`; faint ones (for the screens' bases, whose labels
+// must stand out as the brightest things there) from 80 to 139 and without
+// glows, else from 170 to 254.
+void StarField(CCanvas& c, int count, int bottom, uint32_t seed, bool faint = false)
 {
     for (int i = 0; i < count; ++i) {
         const uint32_t h = Hash(static_cast<uint32_t>(i), seed);
         const int x = static_cast<int>(h % c.Width()), y = static_cast<int>((h >> 11) % bottom);
-        c.SetPixel(x, y, 0xFF000000u | (170 + (h >> 24) % 85) * 0x010101u);
-        if ((h & 31) == 0) c.Glow(x, y, 5, 0xA0FFFFFFu);
+        const uint32_t level = faint ? 80 + (h >> 24) % 60 : 170 + (h >> 24) % 85;
+        c.SetPixel(x, y, 0xFF000000u | level * 0x010101u);
+        if (!faint && (h & 31) == 0) c.Glow(x, y, 5, 0xA0FFFFFFu);
     }
 }
 
@@ -546,8 +550,9 @@ void PaintSaveParts(CCanvas& c, const char* question)
         c.Panel(t * 20, 165, 20, 19, 4, 0xF0E8C870u, 0xFFFFF0C0u);
         c.CentredText(t * 20, 165, 20, 19, std::string(1, static_cast<char>('1' + t)), 16, 0x302010);
         // The page marker, drawn 5 left of and 7 above its tab: a ring
-        // about the tab that leaves the tab's digit clear.
-        c.FrameRect(100 + 32 * t + 2, 165 + 4, 26, 25, 0xFFE8C870u, 2);
+        // about the tab that leaves the tab's digit clear, in a deeper gold
+        // than the labels' pale ink.
+        c.FrameRect(100 + 32 * t + 2, 165 + 4, 26, 25, 0xFFA07830u, 2);
     }
 }
 
@@ -783,7 +788,7 @@ void PaintBacklogBase(CCanvas& c)
 {
     c.Fill(0xC0080C18u);
     // The control column, its rounded foot above the screen's bottom edge.
-    c.Panel(762, 386, 36, 212, 8, 0xC0182244u, 0x806070A0u);
+    c.Panel(762, 386, 36, 212, 8, 0xE8182244u, 0xFF6070A0u);
     for (int k = 0; k < 4; ++k) c.FillRect(40, 150 * k + 146, 700, 1, 0x806070A0u);
     constexpr uint32_t NORMAL = 0xFF8090B8u;
     BacklogArrow(c, 770, 399, 37, true, true, NORMAL);
@@ -857,7 +862,8 @@ void PaintCharacterSelectSheet(CCanvas& c)
 void PaintScreenBase(CCanvas& c, const char* caption, uint32_t top, uint32_t bottom)
 {
     c.VerticalGradient(0, 0, W, H, top, bottom);
-    StarField(c, 160, 600, static_cast<uint32_t>(caption[0]) * 31 + static_cast<uint32_t>(caption[1]));
+    // Faint stars, so that nothing as bright as a label stands beside one.
+    StarField(c, 160, 600, static_cast<uint32_t>(caption[0]) * 31 + static_cast<uint32_t>(caption[1]), true);
     c.FillRect(0, 52, W, 2, GOLD);
     c.Text(28, 14, caption, 28, 0xF8F0D0, DARK_OUTLINE);
     c.FrameRect(10, 62, W - 20, H - 72, 0x80B8A060u);
