@@ -1,11 +1,13 @@
 // Every button of the demo's screens takes the click where its label is
 // drawn: on each screen, with the cursor away from every button, the
 // label's ink (the bright pixels about the button's hit rectangle, which
-// the screen object itself holds) lies inside that rectangle, and a click
-// on the middle of the ink does what the button does.  The rectangles come
-// from the live screens, so the demo's pictures cannot drift away from the
-// engine's tables unseen.  A picture of each screen is written to the
-// build folder (demo-label-*.png).
+// the screen object itself holds) lies inside that rectangle, the screen
+// takes the middle of the ink as that button, and where a click can be
+// undone (the exit dialog, the system menu, its end panel and questions,
+// the save and load pages) a click there does what the button does.  The
+// rectangles come from the live screens, so the demo's pictures cannot
+// drift away from the engine's tables unseen.  A picture of each screen is
+// written to the build folder (demo-label-*.png).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,6 +40,7 @@ constexpr int INK_MARGIN = 8;     // how far about the rectangle ink is looked f
 constexpr int AWAY_X = 20;        // a point no button covers
 constexpr int AWAY_Y = 20;
 constexpr uint8_t PHASE_COMPLETE = 3;
+constexpr uint8_t PHASE_MENU = 1;  // the choice menu taking input
 constexpr int BLOCK_FIRST_BOTTOM = 2;  // the first text of the bottom window
 
 struct Ink {
@@ -57,12 +60,13 @@ int Level(uint32_t pixel)
 
 // The bright pixels about rects[index] that lie in no other button's
 // rectangle.
-Ink InkAbout(const std::vector<uint32_t>& frame, const std::vector<platform::RECT>& rects, size_t index, int level)
+Ink InkAbout(const std::vector<uint32_t>& frame, const std::vector<platform::RECT>& rects, size_t index, int level,
+             int margin)
 {
     Ink ink;
     const platform::RECT& r = rects[index];
-    for (int y = std::max(0, int(r.top) - INK_MARGIN); y < std::min(600, int(r.bottom) + INK_MARGIN); ++y)
-        for (int x = std::max(0, int(r.left) - INK_MARGIN); x < std::min(800, int(r.right) + INK_MARGIN); ++x) {
+    for (int y = std::max(0, int(r.top) - margin); y < std::min(600, int(r.bottom) + margin); ++y)
+        for (int x = std::max(0, int(r.left) - margin); x < std::min(800, int(r.right) + margin); ++x) {
             bool other = false;
             for (size_t j = 0; j < rects.size(); ++j) other = other || (j != index && Inside(x, y, rects[j]));
             if (other || Level(frame[size_t(y) * 800 + x]) < level) continue;
@@ -91,6 +95,7 @@ struct Screen {
     std::function<void()> close;            // home from wherever the click led
     std::function<bool()> home;
     int inkLevel = INK_LEVEL;
+    int inkMargin = INK_MARGIN;
 };
 
 class DemoLabelTest : public ::testing::Test {
@@ -170,7 +175,7 @@ protected:
             }
             const std::vector<platform::RECT> rects = screen.rects();
             const platform::RECT& r = rects[i];
-            const Ink ink = InkAbout(driver.PresentedFrame(), rects, i, screen.inkLevel);
+            const Ink ink = InkAbout(driver.PresentedFrame(), rects, i, screen.inkLevel, screen.inkMargin);
             ASSERT_GT(ink.count, 0) << "no label about " << r.left << "," << r.top << "-" << r.right << ","
                                     << r.bottom;
             EXPECT_TRUE(Inside(ink.left, ink.top, r) && Inside(ink.right, ink.bottom, r))
@@ -382,16 +387,50 @@ TEST_F(DemoLabelTest, SaveAndLoadScreens)
     }
 }
 
-// The settings screen's three buttons, from the story.
+// The settings screen's three buttons and its voice test, from the story.
+// (A radio's word stands beside its mark, which is the button.)
 TEST_F(DemoLabelTest, SettingsScreen)
 {
     StartStory();
     if (HasFatalFailure()) return;
+    constexpr int VOICE_TEST = 19;  // the control of the voice test button
     CheckScreen({"settings", [] { OpenAsFromTheStory(MODE_CONFIG); },
                  [] { return g_configScreen && g_configScreen->state == CConfigScreen::STATE_INPUT; },
-                 [] { return Rects(g_configScreen->buttonRects, CConfigScreen::BUTTON_COUNT); },
-                 [](size_t i) { return g_configScreen->hoverButton == i + 1; }, nullptr,
-                 RightClicksBack(driver, MODE_MESSAGE), StoryHome});
+                 [] {
+                     std::vector<platform::RECT> rects = Rects(g_configScreen->buttonRects, CConfigScreen::BUTTON_COUNT);
+                     rects.push_back(g_configScreen->controlRects[VOICE_TEST]);
+                     return rects;
+                 },
+                 [](size_t i) {
+                     if (i < CConfigScreen::BUTTON_COUNT) return g_configScreen->hoverButton == i + 1;
+                     return g_configScreen->hoverControl == VOICE_TEST + 1;
+                 },
+                 nullptr, RightClicksBack(driver, MODE_MESSAGE), StoryHome});
+}
+
+// The choice menu's boxes, each taken by the middle of its words.
+TEST_F(DemoLabelTest, ChoiceMenu)
+{
+    StartStory();
+    if (HasFatalFailure()) return;
+    auto ready = [] { return Mode() == MODE_CHOICE && g_scenario->phase == PHASE_MENU; };
+    Screen choice{"choice",
+                 [this, ready] {
+                     Until([&] {
+                         if (ready()) return true;
+                         if ((Mode() == MODE_MESSAGE || Mode() == MODE_PAGE_WAIT) &&
+                             g_scenario->phase == PHASE_COMPLETE)
+                             driver.Click(400, 300);
+                         return false;
+                     }, 60000);
+                 },
+                 ready, [] { return Rects(g_scenario->choiceRects, g_scenario->choiceCount); },
+                 [](size_t i) { return g_scenario->choiceSel == i + 1; }, nullptr, [] {}, ready};
+    // The engine sizes each box's rectangle from the box picture and lays
+    // the words in it; the box's own bright rim stands about the
+    // rectangle, so the words are looked for inside it.
+    choice.inkMargin = 0;
+    CheckScreen(choice);
 }
 
 // The back-log's arrows and close button (drawn marks, dimmer than
