@@ -464,23 +464,16 @@ void PaintSystemMenuItems(CCanvas& c)
     for (int i = 0; i < 5; ++i) {
         const int y = 38 * i;
         const SystemMenuLabel& label = SYSTEM_MENU_LABELS[i];
-        const int left = label.hitLeft - SYSTEM_MENU_LABEL_AT, right = SYSTEM_MENU_HIT_RIGHT - SYSTEM_MENU_LABEL_AT;
+        const int right = SYSTEM_MENU_HIT_RIGHT - SYSTEM_MENU_LABEL_AT;
         const int width = c.TextWidth(label.text, SYSTEM_MENU_LABEL_SIZE);
         // The highlight bar (drawn at x 440, ending where the labels begin).
         c.HorizontalGradient(0, y + 6, 190, 26, 0x00E8C870u, 0xB0E8C870u);
         // The label, right-aligned in its rectangle.
         c.Text(190 + right - width - 2, y + 10, label.text, SYSTEM_MENU_LABEL_SIZE, PALE, DARK_OUTLINE);
         // The glow, added over the label's cell: it carries the bar on to
-        // the label at the bar's own brightness, with no dark step between
-        // them, fading toward the row's top and bottom edges.
-        (void)left;
-        for (int gy = 0; gy < 38; ++gy) {
-            const double vertical = std::max(0.0, 1.0 - std::abs(gy - 19) / 14.0);
-            for (int gx = 0; gx < 159; ++gx) {
-                const uint32_t alpha = static_cast<uint32_t>(200 * std::sqrt(vertical));
-                c.SetPixel(350 + gx, y + gy, alpha << 24 | 0xB89040u);
-            }
-        }
+        // the label at the bar's own height and about its brightness, with
+        // no step between them.
+        c.FillRect(350, y + 6, 159, 26, 0xE6B89040u);
     }
     // The separator line: drawn from x 440, 200 pixels long once it has
     // slid in; it fades out before the labels, which begin at x 670.
