@@ -289,6 +289,21 @@ TEST_F(DemoLabelTest, ExitDialogAndItsQuestions)
     }
 }
 
+// In a replayed scene the dialog shows its replay sheet, whose first item
+// names the replay list and reaches further.
+TEST_F(DemoLabelTest, ExitDialogInAReplayedScene)
+{
+    StartStory();
+    if (HasFatalFailure()) return;
+    g_scenario->replayMode = 1;
+    CheckScreen({"exit-dialog-replay", [] { OpenAsFromTheStory(MODE_EXIT_DIALOG); },
+                 [] { return g_exitDialog && g_exitDialog->state == CExitDialog::STATE_MAIN_INPUT; },
+                 [] { return Rects(g_exitDialog->itemRects, CExitDialog::ITEM_COUNT); },
+                 [](size_t i) { return g_exitDialog->item == i + 1; }, nullptr, RightClicksBack(driver, MODE_MESSAGE),
+                 StoryHome});
+    g_scenario->replayMode = 0;
+}
+
 TEST_F(DemoLabelTest, SystemMenuItsEndPanelAndQuestions)
 {
     StartStory();
