@@ -11,6 +11,7 @@
 #include "graphics/Dib.h"
 #include "platform/Time.h"
 #include "scenario/Scenario.h"
+#include "screens/ExitSheet.h"
 #include "screens/ScreenCommon.h"
 #include "sound/Channels.h"
 
@@ -24,60 +25,19 @@ using namespace exit_dialog_slots;
 constexpr int DIM_LEVEL = 128;
 constexpr uint8_t STATE_CLOSING = 13;  // the window is being destroyed
 
-// A cell of the dialog sheet (x, y, w, h) and the screen point it is drawn at.
-struct DialogCell {
-    int x, y, w, h;
-    int dx, dy;
-};
-
-enum CellIndex {
-    CELL_MAIN_PANEL,
-    CELL_QUESTION_LEAVE,
-    CELL_QUESTION_QUIT,
-    CELL_HIGHLIGHT_LEAVE,
-    CELL_HIGHLIGHT_QUIT,
-    CELL_HIGHLIGHT_BACK,
-    CELL_FLASH_LEAVE,
-    CELL_FLASH_QUIT,
-    CELL_FLASH_BACK,
-    CELL_ANSWER_ROW,
-    CELL_HIGHLIGHT_YES,
-    CELL_HIGHLIGHT_NO,
-    CELL_FLASH_YES,
-    CELL_FLASH_NO,
-    CELL_COUNT,
-};
-
-constexpr DialogCell CELLS[CELL_COUNT] = {
-    {340, 0, 340, 189, 229, 228},   // main panel
-    {0, 0, 340, 189, 229, 228},     // question of item 1
-    {0, 189, 340, 189, 229, 228},   // question of item 2
-    {340, 189, 232, 28, 303, 277},  // highlight of item 1
-    {340, 217, 188, 28, 303, 342},  // highlight of item 2
-    {572, 189, 80, 16, 476, 392},   // highlight of item 3
-    {340, 245, 206, 28, 303, 277},  // flash of item 1
-    {340, 273, 188, 28, 303, 342},  // flash of item 2
-    {572, 205, 80, 16, 476, 392},   // flash of item 3
-    {68, 105, 225, 38, 297, 333},   // the Yes/No row without highlight
-    {340, 301, 116, 36, 297, 333},  // highlight of Yes
-    {456, 301, 85, 36, 435, 333},   // highlight of No
-    {340, 337, 116, 36, 297, 333},  // flash of Yes
-    {456, 337, 85, 36, 435, 333},   // flash of No
-};
-
-// Hit rectangles (left, top, right, bottom).
-constexpr platform::RECT ITEM_RECTS[CExitDialog::ITEM_COUNT] = {
-    {303, 277, 509, 305}, {303, 342, 491, 370}, {476, 392, 556, 408}};
-constexpr platform::RECT LEAVE_RECT_REPLAY = {303, 277, 535, 305};
-constexpr platform::RECT ANSWER_RECTS[CExitDialog::ANSWER_COUNT] = {{297, 333, 413, 369}, {435, 333, 520, 369}};
+using DialogCell = ExitSheetCell;
+constexpr const ExitSheetCell* CELLS = EXIT_SHEET_CELLS;
+constexpr auto& ITEM_RECTS = EXIT_SHEET_ITEM_RECTS;
+constexpr platform::RECT LEAVE_RECT_REPLAY = EXIT_SHEET_LEAVE_RECT_REPLAY;
+constexpr auto& ANSWER_RECTS = EXIT_SHEET_ANSWER_RECTS;
 
 // The panel area the animations restore each frame: the panel with the
 // 34 pixels it slides or sinks.
-constexpr int PANEL_X = 229;
-constexpr int PANEL_Y = 228;
-constexpr int PANEL_W = 340;
-constexpr int PANEL_H = 189;
-constexpr int PANEL_TRAVEL = 34;
+constexpr int PANEL_X = EXIT_PANEL_X;
+constexpr int PANEL_Y = EXIT_PANEL_Y;
+constexpr int PANEL_W = EXIT_PANEL_W;
+constexpr int PANEL_H = EXIT_PANEL_H;
+constexpr int PANEL_TRAVEL = EXIT_PANEL_TRAVEL;
 constexpr int SLIDE_TOP = PANEL_Y - PANEL_TRAVEL;
 constexpr int ANIMATION_H = PANEL_H + PANEL_TRAVEL;
 
@@ -222,7 +182,7 @@ void CExitDialog::GlideOrGo(const platform::RECT& target, uint8_t after)
 
 void CExitDialog::SlideInMain(platform::HWND)
 {
-    if (SlidePanel(CELL_MAIN_PANEL)) GlideOrGo(itemRects[ITEM_LEAVE - 1], STATE_MAIN_INPUT);
+    if (SlidePanel(EXIT_CELL_MAIN_PANEL)) GlideOrGo(itemRects[ITEM_LEAVE - 1], STATE_MAIN_INPUT);
 }
 
 void CExitDialog::MainInput()
@@ -232,9 +192,9 @@ void CExitDialog::MainInput()
     if (item != lastItem) {
         if (lastItem != 0) {
             RestoreArea(PANEL_X, PANEL_Y, PANEL_W, PANEL_H);
-            DrawCell(CELL_MAIN_PANEL);
+            DrawCell(EXIT_CELL_MAIN_PANEL);
         }
-        if (item != 0) DrawCell(CELL_HIGHLIGHT_LEAVE + item - 1);
+        if (item != 0) DrawCell(EXIT_CELL_HIGHLIGHT_LEAVE + item - 1);
     }
     const bool left = LeftClick() && item != 0;
     if (!left && !RightClick()) return;
@@ -247,7 +207,7 @@ void CExitDialog::MainInput()
 
 void CExitDialog::FlashItem()
 {
-    if (!FlashPanel(CELL_MAIN_PANEL, CELL_FLASH_LEAVE + item - 1)) return;
+    if (!FlashPanel(EXIT_CELL_MAIN_PANEL, EXIT_CELL_FLASH_LEAVE + item - 1)) return;
     // The question panel starts with no answer lit, however the last one
     // ended.
     answer = 0;
@@ -255,7 +215,7 @@ void CExitDialog::FlashItem()
     state = STATE_AFTER_ITEM;
 }
 
-int CExitDialog::QuestionPanel() const { return item == ITEM_QUIT ? CELL_QUESTION_QUIT : CELL_QUESTION_LEAVE; }
+int CExitDialog::QuestionPanel() const { return item == ITEM_QUIT ? EXIT_CELL_QUESTION_QUIT : EXIT_CELL_QUESTION_LEAVE; }
 
 void CExitDialog::AfterItem(platform::HWND)
 {
@@ -284,8 +244,8 @@ void CExitDialog::QuestionInput()
     lastAnswer = answer;
     answer = static_cast<uint8_t>(HitTestCursor(answerRects, ANSWER_COUNT));
     if (answer != lastAnswer) {
-        if (lastAnswer != 0) DrawCell(CELL_ANSWER_ROW);
-        if (answer != 0) DrawCell(CELL_HIGHLIGHT_YES + answer - 1);
+        if (lastAnswer != 0) DrawCell(EXIT_CELL_ANSWER_ROW);
+        if (answer != 0) DrawCell(EXIT_CELL_HIGHLIGHT_YES + answer - 1);
     }
     const bool left = LeftClick() && answer != 0;
     if (!left && !RightClick()) return;
@@ -298,7 +258,7 @@ void CExitDialog::QuestionInput()
 
 void CExitDialog::FlashAnswer()
 {
-    if (FlashPanel(QuestionPanel(), CELL_FLASH_YES + answer - 1)) state = STATE_ANSWER;
+    if (FlashPanel(QuestionPanel(), EXIT_CELL_FLASH_YES + answer - 1)) state = STATE_ANSWER;
 }
 
 void CExitDialog::Act(platform::HWND window)

@@ -14,6 +14,7 @@
 #include "graphics/effects/Effects.h"
 #include "platform/Time.h"
 #include "scenario/Scenario.h"
+#include "screens/ExitSheet.h"
 #include "sound/Channels.h"
 
 CSystemMenu* g_systemMenu = nullptr;
@@ -77,24 +78,31 @@ constexpr int GLOW_AT_X = 630;
 constexpr int KEY_POINT_LEFT = 20;
 constexpr int KEY_POINT_DROP = 11;
 
-// The end panel on "patch2\EXIT_P.bmp".
-constexpr platform::RECT END_ITEM_RECTS[CSystemMenu::END_ITEM_COUNT] = {
-    {295, 262, 508, 296}, {306, 330, 496, 366}, {475, 381, 545, 411}};
+// The end panel on "patch2\EXIT_P.bmp": the exit dialog's cells, places
+// and rectangles, since the one sheet must read right in both screens.
+constexpr SheetCell SheetPart(int index)
+{
+    const ExitSheetCell& c = EXIT_SHEET_CELLS[index];
+    return {c.x, c.y, c.w, c.h};
+}
+constexpr auto& END_ITEM_RECTS = EXIT_SHEET_ITEM_RECTS;
 constexpr SheetCell END_ITEM_HIGHLIGHTS[CSystemMenu::END_ITEM_COUNT] = {
-    {332, 181, 213, 34}, {332, 215, 190, 36}, {545, 181, 70, 30}};
+    SheetPart(EXIT_CELL_HIGHLIGHT_LEAVE), SheetPart(EXIT_CELL_HIGHLIGHT_QUIT), SheetPart(EXIT_CELL_HIGHLIGHT_BACK)};
 constexpr SheetCell END_ITEM_FLASHES[CSystemMenu::END_ITEM_COUNT] = {
-    {332, 251, 213, 34}, {332, 285, 190, 36}, {545, 215, 70, 30}};
-constexpr SheetCell END_PANEL = {332, 0, 332, 181};
-constexpr SheetCell QUESTION_PANELS[2] = {{0, 0, 332, 181}, {0, 181, 332, 181}};  // items 1 and 2
-constexpr platform::RECT ANSWER_RECTS[CSystemMenu::ANSWER_COUNT] = {{294, 309, 396, 354}, {422, 309, 516, 354}};
-constexpr SheetCell ANSWER_HIGHLIGHTS[CSystemMenu::ANSWER_COUNT] = {{332, 321, 102, 45}, {434, 321, 94, 45}};
-constexpr SheetCell ANSWER_FLASHES[CSystemMenu::ANSWER_COUNT] = {{332, 321, 102, 45}, {432, 321, 94, 45}};
-constexpr SheetCell ANSWER_ROW = {55, 70, 235, 55};
-constexpr int ANSWER_ROW_X = 289;
-constexpr int ANSWER_ROW_Y = 303;
-constexpr int END_PANEL_X = 234;
-constexpr int END_PANEL_Y = 233;
-constexpr int END_PANEL_TRAVEL = 34;
+    SheetPart(EXIT_CELL_FLASH_LEAVE), SheetPart(EXIT_CELL_FLASH_QUIT), SheetPart(EXIT_CELL_FLASH_BACK)};
+constexpr SheetCell END_PANEL = SheetPart(EXIT_CELL_MAIN_PANEL);
+constexpr SheetCell QUESTION_PANELS[2] = {SheetPart(EXIT_CELL_QUESTION_LEAVE), SheetPart(EXIT_CELL_QUESTION_QUIT)};
+constexpr auto& ANSWER_RECTS = EXIT_SHEET_ANSWER_RECTS;
+constexpr SheetCell ANSWER_HIGHLIGHTS[CSystemMenu::ANSWER_COUNT] = {SheetPart(EXIT_CELL_HIGHLIGHT_YES),
+                                                                    SheetPart(EXIT_CELL_HIGHLIGHT_NO)};
+constexpr SheetCell ANSWER_FLASHES[CSystemMenu::ANSWER_COUNT] = {SheetPart(EXIT_CELL_FLASH_YES),
+                                                                 SheetPart(EXIT_CELL_FLASH_NO)};
+constexpr SheetCell ANSWER_ROW = SheetPart(EXIT_CELL_ANSWER_ROW);
+constexpr int ANSWER_ROW_X = EXIT_SHEET_CELLS[EXIT_CELL_ANSWER_ROW].dx;
+constexpr int ANSWER_ROW_Y = EXIT_SHEET_CELLS[EXIT_CELL_ANSWER_ROW].dy;
+constexpr int END_PANEL_X = EXIT_PANEL_X;
+constexpr int END_PANEL_Y = EXIT_PANEL_Y;
+constexpr int END_PANEL_TRAVEL = EXIT_PANEL_TRAVEL;
 constexpr int END_SLIDE_TOP = END_PANEL_Y - END_PANEL_TRAVEL;
 
 void Restore(const CDib* from, int x, int y, int w, int h)

@@ -16,19 +16,14 @@ namespace platform::real {
 namespace {
 
 int ButtonsOf(unsigned type, SDL_MessageBoxButtonData* data) {
-    const unsigned buttons = type & 0xF;
-    if (buttons == MB_YESNO) {
-        data[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "Yes"};
-        data[1] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, "No"};
-        return 2;
+    const std::vector<BoxButton> buttons = ButtonsOfBox(type);
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        Uint32 flags = 0;
+        if (i == 0) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        if (i + 1 == buttons.size()) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        data[i] = {flags, buttons[i].id, buttons[i].label};
     }
-    if (buttons == MB_OKCANCEL) {
-        data[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDOK, "OK"};
-        data[1] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDCANCEL, "Cancel"};
-        return 2;
-    }
-    data[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK, "OK"};
-    return 1;
+    return static_cast<int>(buttons.size());
 }
 
 Uint32 IconOf(unsigned type) {
@@ -43,6 +38,19 @@ Uint32 IconOf(unsigned type) {
 }
 
 }  // namespace
+
+// The buttons speak the game's language, as the boxes of the desktop the
+// game was made for do, whatever the language of the text above them.
+std::vector<BoxButton> ButtonsOfBox(unsigned type) {
+    switch (type & 0xF) {
+    case MB_YESNO:
+        return {{IDYES, "\xE6\x98\xAF"}, {IDNO, "\xE5\x90\xA6"}};  // 是, 否
+    case MB_OKCANCEL:
+        return {{IDOK, "\xE7\xA1\xAE\xE5\xAE\x9A"}, {IDCANCEL, "\xE5\x8F\x96\xE6\xB6\x88"}};  // 确定, 取消
+    default:
+        return {{IDOK, "\xE7\xA1\xAE\xE5\xAE\x9A"}};  // 确定
+    }
+}
 
 int ClosedBoxAnswer(unsigned type) {
     switch (type & 0xF) {

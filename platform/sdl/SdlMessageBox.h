@@ -2,8 +2,17 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform::real {
+
+// A button of a box: the answer it gives and its label (UTF-8), the
+// Enter button first and the Escape button last.
+struct BoxButton {
+    int id;
+    const char* label;
+};
+std::vector<BoxButton> ButtonsOfBox(unsigned type);
 
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned type);
 

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
@@ -29,6 +31,30 @@ constexpr BoxCase CASES[] = {
 
 TEST(MessageBoxSdlTest, AClosedBoxAnswersAsItsEscapeButton) {
     for (const BoxCase& c : CASES) EXPECT_EQ(real::ClosedBoxAnswer(c.type), c.answer) << c.name;
+}
+
+// The buttons are labelled in the game's language, Enter's first and
+// Escape's last.
+TEST(MessageBoxSdlTest, ButtonsSpeakTheGamesLanguage) {
+    struct ButtonCase {
+        const char* name;
+        unsigned type;
+        std::vector<std::pair<int, std::string>> buttons;
+    };
+    const ButtonCase cases[] = {
+        {"question", MB_OKCANCEL | MB_ICONQUESTION, {{IDOK, "确定"}, {IDCANCEL, "取消"}}},
+        {"yes or no", MB_YESNO, {{IDYES, "是"}, {IDNO, "否"}}},
+        {"error", MB_OK | MB_ICONERROR, {{IDOK, "确定"}}},
+    };
+    for (const ButtonCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<real::BoxButton> buttons = real::ButtonsOfBox(c.type);
+        ASSERT_EQ(buttons.size(), c.buttons.size());
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            EXPECT_EQ(buttons[i].id, c.buttons[i].first);
+            EXPECT_EQ(std::string(buttons[i].label), c.buttons[i].second);
+        }
+    }
 }
 
 TEST(MessageBoxSdlTest, ABoxThatCannotBeShownIsWrittenOutAndAnsweredAsClosed) {

@@ -58,9 +58,11 @@ constexpr uint32_t ANSWER_LIT = 0x80F0F0;
 // Menu items' hit rectangles and the end panel's and question's.
 constexpr platform::RECT ITEM[6] = {
     {}, {738, 200, 788, 228}, {738, 238, 788, 266}, {708, 276, 788, 304}, {670, 316, 788, 344}, {750, 352, 788, 380}};
-constexpr platform::RECT END_ITEM[4] = {{}, {295, 262, 508, 296}, {306, 330, 496, 366}, {475, 381, 545, 411}};
-constexpr platform::RECT YES = {294, 309, 396, 354};
-constexpr platform::RECT NO = {422, 309, 516, 354};
+// The end panel shows the exit dialog's sheet with the exit dialog's own
+// cells and rectangles.
+constexpr platform::RECT END_ITEM[4] = {{}, {303, 277, 509, 305}, {303, 342, 491, 370}, {476, 392, 556, 408}};
+constexpr platform::RECT YES = {297, 333, 413, 369};
+constexpr platform::RECT NO = {435, 333, 520, 369};
 
 uint32_t Rgb(uint32_t pixel) { return pixel & 0xFFFFFF; }
 
@@ -93,18 +95,19 @@ protected:
                                   {150, 224, 360, 4, LINE}};
         for (int i = 0; i < 5; ++i) cells.push_back({200 + 20 * i, 38 * i + 10, 16, 18, 0x202020});
         Picture("sys_m_p02.bmp", 510, 228, Boxes(510, 228, cells));
-        Picture("EXIT_P.bmp", 664, 366,
-                Boxes(664, 366,
-                      {{332, 0, 332, 181, END_PANEL},
-                       {0, 0, 332, 181, QUESTION_1},
-                       {0, 181, 332, 181, QUESTION_2},
-                       {332, 181, 213, 34, LIT},
-                       {332, 215, 190, 36, LIT},
-                       {545, 181, 70, 30, LIT},
-                       {332, 251, 213, 34, FLASH},
-                       {332, 285, 190, 36, FLASH},
-                       {545, 215, 70, 30, FLASH},
-                       {332, 321, 196, 45, ANSWER_LIT}}));
+        Picture("EXIT_P.bmp", 680, 378,
+                Boxes(680, 378,
+                      {{340, 0, 340, 189, END_PANEL},
+                       {0, 0, 340, 189, QUESTION_1},
+                       {0, 189, 340, 189, QUESTION_2},
+                       {340, 189, 232, 28, LIT},
+                       {340, 217, 188, 28, LIT},
+                       {572, 189, 80, 16, LIT},
+                       {340, 245, 206, 28, FLASH},
+                       {340, 273, 188, 28, FLASH},
+                       {572, 205, 80, 16, FLASH},
+                       {340, 301, 201, 36, ANSWER_LIT},
+                       {340, 337, 201, 36, FLASH}}));
         // The two click sounds differ in length, so the channel tells which
         // one plays.
         Sound("se/sys_010.ogg", 4410);
@@ -641,10 +644,10 @@ TEST_F(SystemMenuTest, EndOpensTheEndPanelOverTheDimmedMenu)
     Dump("sysmenu-end-slide.png");
     ASSERT_TRUE(RunToState(Menu::STATE_END_INPUT));
     EXPECT_EQ(g_app->mode, MODE_SYSTEM_MENU);
-    EXPECT_EQ(ScreenAt(234, 233), END_PANEL);
-    EXPECT_EQ(ScreenAt(565, 413), END_PANEL);
-    EXPECT_EQ(ScreenAt(233, 300), SlotAt(32, 233, 300));
-    EXPECT_EQ(ScreenAt(400, 415), SlotAt(32, 400, 415));
+    EXPECT_EQ(ScreenAt(229, 228), END_PANEL);
+    EXPECT_EQ(ScreenAt(568, 416), END_PANEL);
+    EXPECT_EQ(ScreenAt(228, 300), SlotAt(32, 228, 300));
+    EXPECT_EQ(ScreenAt(400, 417), SlotAt(32, 400, 417));
 
     // Each item lights its own cell and puts the panel back when left.
     for (uint8_t item = 1; item <= 3; ++item) {
@@ -710,8 +713,8 @@ class SystemMenuQuestionTest : public SystemMenuTest, public ::testing::WithPara
 TEST_P(SystemMenuQuestionTest, NoBringsTheEndPanelBack)
 {
     OpenQuestion(GetParam().item);
-    EXPECT_EQ(ScreenAt(234, 233), GetParam().panel);
-    EXPECT_EQ(ScreenAt(565, 413), GetParam().panel);
+    EXPECT_EQ(ScreenAt(229, 228), GetParam().panel);
+    EXPECT_EQ(ScreenAt(568, 416), GetParam().panel);
     for (uint8_t answer = 1; answer <= 2; ++answer) {
         const platform::RECT& r = answer == 1 ? YES : NO;
         driver.MoveMouse(r.left + 3, r.top + 3);
@@ -737,7 +740,7 @@ TEST_P(SystemMenuQuestionTest, NoBringsTheEndPanelBack)
         EXPECT_EQ(g_systemMenu->answer, Menu::ANSWER_NO);
         ASSERT_TRUE(RunToState(Menu::STATE_END_SLIDE));
         ASSERT_TRUE(RunToState(Menu::STATE_END_INPUT));
-        EXPECT_EQ(ScreenAt(234, 233), END_PANEL);
+        EXPECT_EQ(ScreenAt(229, 228), END_PANEL);
         EXPECT_EQ(g_app->mode, MODE_SYSTEM_MENU);
         ClickAndRun(END_ITEM[GetParam().item]);
         ASSERT_TRUE(RunToState(Menu::STATE_ANSWER_INPUT));
@@ -756,7 +759,7 @@ TEST_F(SystemMenuTest, PanelsThatComeBackLightWhatIsUnderTheCursor)
 {
     OpenQuestion(Menu::END_ITEM_QUIT);
     const int x = 450;
-    const int y = 340;
+    const int y = 345;
     driver.MoveMouse(x, y);
     driver.RunFrames(2);
     ASSERT_EQ(g_systemMenu->answer, Menu::ANSWER_NO);
@@ -812,8 +815,8 @@ TEST_F(SystemMenuTest, TheCursorGlidesOntoTheEndPanelAndYes)
     ASSERT_TRUE(RunToState(Menu::STATE_GLIDE));
     EXPECT_EQ(g_systemMenu->nextState, Menu::STATE_END_INPUT);
     ASSERT_TRUE(RunToState(Menu::STATE_END_INPUT, 40));
-    EXPECT_EQ(platform::headless::CursorWarps().back().x, 401);
-    EXPECT_EQ(platform::headless::CursorWarps().back().y, 279);
+    EXPECT_EQ(platform::headless::CursorWarps().back().x, 406);
+    EXPECT_EQ(platform::headless::CursorWarps().back().y, 291);
     driver.RunFrames(2);
     EXPECT_EQ(g_systemMenu->endItem, Menu::END_ITEM_TITLE);
     driver.ClickRect(END_ITEM[1]);
@@ -821,8 +824,8 @@ TEST_F(SystemMenuTest, TheCursorGlidesOntoTheEndPanelAndYes)
     ASSERT_TRUE(RunToState(Menu::STATE_GLIDE));
     EXPECT_EQ(g_systemMenu->nextState, Menu::STATE_ANSWER_INPUT);
     ASSERT_TRUE(RunToState(Menu::STATE_ANSWER_INPUT, 40));
-    EXPECT_EQ(platform::headless::CursorWarps().back().x, 345);
-    EXPECT_EQ(platform::headless::CursorWarps().back().y, 331);
+    EXPECT_EQ(platform::headless::CursorWarps().back().x, 355);
+    EXPECT_EQ(platform::headless::CursorWarps().back().y, 351);
     driver.RunFrames(2);
     EXPECT_EQ(g_systemMenu->answer, Menu::ANSWER_YES);
 }

@@ -51,8 +51,8 @@ constexpr Point SLOT_YES = {547, 523};
 constexpr Point SETTINGS_OK = {590, 571};
 constexpr Point MENU_SETTINGS = {729, 330};
 constexpr Point MENU_END = {769, 366};
-constexpr Point END_TO_TITLE = {401, 279};
-constexpr Point ANSWER_YES = {345, 331};
+constexpr Point END_TO_TITLE = {406, 291};
+constexpr Point ANSWER_YES = {355, 351};
 constexpr Point FIRST_PICTURE = {163, 188};
 constexpr Point SCENE_TAB = {286, 554};
 constexpr Point MUSIC_TAB = {470, 554};
@@ -302,9 +302,9 @@ TEST_F(DemoTourTest, WalksEveryScreenOfTheDemo)
 }
 
 // The system menu that the story opens at its end, closed with a right
-// click, hands back to the story, whose last instruction leads to the
-// title.
-TEST_F(DemoTourTest, SystemMenuClosedByARightClickGoesBackToTheStory)
+// click, hands back to the story, which opens it again: the scene keeps
+// its menu until the player leaves by End.
+TEST_F(DemoTourTest, SystemMenuClosedByARightClickComesBackUntilThePlayerLeaves)
 {
     ASSERT_TRUE(driver.Start(dir->string()));
     driver.HoldCtrl(true);
@@ -318,9 +318,26 @@ TEST_F(DemoTourTest, SystemMenuClosedByARightClickGoesBackToTheStory)
     ASSERT_TRUE(ReadUntil([] { return g_systemMenu && g_systemMenu->state == CSystemMenu::STATE_INPUT; }));
     modes.clear();
     driver.RightClick(READ_ON.x, READ_ON.y);
-    ASSERT_TRUE(ReadUntil([] { return Mode() == MODE_TITLE || Mode() == MODE_OPENING; }));
-    EXPECT_EQ(Mode(), MODE_TITLE);
-    EXPECT_TRUE(modes.count(MODE_SCRIPT)) << "the story did not go on";
+    ASSERT_TRUE(Until([] { return Mode() == MODE_SCRIPT; }));
+    ASSERT_TRUE(Until([] {
+        return Mode() == MODE_TITLE || (g_systemMenu && g_systemMenu->state == CSystemMenu::STATE_INPUT);
+    }));
+    EXPECT_EQ(Mode(), MODE_SYSTEM_MENU) << "the story did not open its menu again";
+    // The settings opened from the menu and closed lead back to it too.
+    Click(MENU_SETTINGS);
+    ASSERT_TRUE(Until([] { return g_configScreen && g_configScreen->state == CConfigScreen::STATE_INPUT; }));
+    driver.RightClick(READ_ON.x, READ_ON.y);
+    ASSERT_TRUE(Until([] {
+        return Mode() == MODE_TITLE || (g_systemMenu && g_systemMenu->state == CSystemMenu::STATE_INPUT);
+    }));
+    EXPECT_EQ(Mode(), MODE_SYSTEM_MENU) << "the settings did not lead back to the menu";
+    // End, leave to the title, Yes.
+    Click(MENU_END);
+    ASSERT_TRUE(Until([] { return g_systemMenu && g_systemMenu->state == CSystemMenu::STATE_END_INPUT; }));
+    Click(END_TO_TITLE);
+    ASSERT_TRUE(Until([] { return g_systemMenu && g_systemMenu->state == CSystemMenu::STATE_ANSWER_INPUT; }));
+    Click(ANSWER_YES);
+    ASSERT_TRUE(Until([] { return Mode() == MODE_TITLE; }));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "scenario/EventCgNames.h"
+#include "screens/ExitSheet.h"
 #include "screens/SaveSlots.h"
 #include "tools/vndemo/Canvas.h"
 #include "tools/vndemo/DemoPictures.h"
@@ -35,13 +36,17 @@ uint32_t Hash(uint32_t x, uint32_t y)
     return h ^ (h >> 13);
 }
 
-void StarField(CCanvas& c, int count, int bottom, uint32_t seed)
+// Stars above `bottom`; faint ones (for the screens' bases, whose labels
+// must stand out as the brightest things there) from 80 to 139 and without
+// glows, else from 170 to 254.
+void StarField(CCanvas& c, int count, int bottom, uint32_t seed, bool faint = false)
 {
     for (int i = 0; i < count; ++i) {
         const uint32_t h = Hash(static_cast<uint32_t>(i), seed);
         const int x = static_cast<int>(h % c.Width()), y = static_cast<int>((h >> 11) % bottom);
-        c.SetPixel(x, y, 0xFF000000u | (170 + (h >> 24) % 85) * 0x010101u);
-        if ((h & 31) == 0) c.Glow(x, y, 5, 0xA0FFFFFFu);
+        const uint32_t level = faint ? 80 + (h >> 24) % 60 : 170 + (h >> 24) % 85;
+        c.SetPixel(x, y, 0xFF000000u | level * 0x010101u);
+        if (!faint && (h & 31) == 0) c.Glow(x, y, 5, 0xA0FFFFFFu);
     }
 }
 
@@ -143,18 +148,13 @@ constexpr int WINDOW_H = 163;
 // x 36 for three characters); the button strip covers y 133 to 157 from
 // x 327; the click-wait star lies at (709, 87).
 constexpr int WINDOW_BODY_TOP = 24;  // the panel, with 10 pixels above the first line's outline
-constexpr int PLATE_X = 16;
-constexpr int PLATE_W = 112;
-constexpr int PLATE_H = 34;  // down to the first line's outline
 constexpr int STRIP_RULE_Y = 129;
 
 void PaintWindow(CCanvas& c)
 {
+    // No plate is painted: the window draws a speaker's name, outlined,
+    // above the panel's top edge, and narration shows none.
     c.Panel(0, WINDOW_BODY_TOP, WINDOW_W, WINDOW_H - WINDOW_BODY_TOP, 14, 0xE0141C3Cu, 0xFF8090C0u);
-    // The speaker's plate: a tab standing on the panel's top edge, left of
-    // where the first line begins.
-    c.Panel(PLATE_X, 0, PLATE_W, PLATE_H, 10, 0xF0202C5Cu, 0xFFC8B070u);
-    c.FillRect(PLATE_X + 1, WINDOW_BODY_TOP, PLATE_W - 2, PLATE_H - WINDOW_BODY_TOP - 1, 0xF0202C5Cu);
     c.FillRect(24, STRIP_RULE_Y, WINDOW_W - 48, 1, 0x80A0B0D8u);  // above the button strip
 }
 
@@ -165,7 +165,6 @@ void PaintWindowFrame(CCanvas& c)
     c.FrameRect(4, top, WINDOW_W - 8, WINDOW_H - top - 4, 0xA0D8C080u);
     const int corners[4][2] = {{4, top}, {WINDOW_W - 12, top}, {4, WINDOW_H - 12}, {WINDOW_W - 12, WINDOW_H - 12}};
     for (const auto& p : corners) c.FillRect(p[0], p[1], 8, 8, 0xFFE8C870u);
-    c.FillRect(PLATE_X + 2, top, PLATE_W - 4, 1, 0x00000000u);  // the plate opens into the panel
 }
 
 // Buttons of the strip: cell x, width, label; the first seven are words,
@@ -345,48 +344,73 @@ void PaintGaiji(CCanvas& c)
 
 // ---- the game screens: exit dialog and system menu ----
 
-void ExitPanel(CCanvas& c, int x, int y, const char* title, const char* const* lines, int count)
+// The sheet's panels are read with the exit dialog's cells; each label is
+// laid centred in its button's hit rectangle, taken back from the screen
+// into the panel's cell, so art and screen keep to one table.
+void ExitPanel(CCanvas& c, int x, int y, const char* title)
 {
-    c.Panel(x + 4, y + 4, 332, 181, 14, 0xE8141C3Cu, PANEL_BORDER);
+    // Opaque inside, so that the Yes/No row the question lays again over
+    // itself after a hover leaves no lighter box.
+    c.Panel(x + 4, y + 4, 332, 181, 14, 0xFF141C3Cu, PANEL_BORDER);
     if (title) c.CentredText(x, y + 14, 340, 26, title, 22, 0xF0E0B0);
-    for (int i = 0; i < count; ++i) c.Text(x + 80, y + 52 + i * 62, lines[i], 22, PALE, DARK_OUTLINE);
 }
 
-// The Yes and No labels of a question panel, on the row the dialog copies
-// from (68, 105) of the sheet; Yes spans 116 pixels, No 85.
-void YesNoRow(CCanvas& c, int x, int y)
+// A label centred in the hit rectangle r, on the sheet cell `cell` (which
+// the screen draws at its own point).
+void LabelInRect(CCanvas& c, const ExitSheetCell& cell, const platform::RECT& r, const char* label, int size)
 {
-    c.Text(x + 68 + 44, y + 105 + 8, "是", 22, PALE, DARK_OUTLINE);
-    c.Text(x + 206 + 31, y + 105 + 8, "否", 22, PALE, DARK_OUTLINE);
+    c.CentredText(cell.x + r.left - cell.dx, cell.y + r.top - cell.dy, r.right - r.left, r.bottom - r.top, label, size,
+                  PALE, DARK_OUTLINE);
 }
 
-// A lit Yes or No cell: the panel's fill, a glow and the label.
-void YesNoCell(CCanvas& c, int x, int y, int w, const char* label, uint32_t glow)
+// A lit Yes or No cell: the panel's fill, a glow and the label, placed as
+// the label of the unlit row.
+void YesNoCell(CCanvas& c, int index, const platform::RECT& r, const char* label, uint32_t glow)
 {
-    c.FillRect(x, y, w, 36, 0xE8141C3Cu);
-    c.HorizontalGradient(x, y + 4, w, 28, glow, glow & 0x00FFFFFFu);
-    c.Text(x + (w - 22) / 2, y + 8, label, 22, PALE, DARK_OUTLINE);
+    const ExitSheetCell& cell = EXIT_SHEET_CELLS[index];
+    c.FillRect(cell.x, cell.y, cell.w, cell.h, 0xFF141C3Cu);
+    c.HorizontalGradient(cell.x, cell.y + 4, cell.w, cell.h - 8, glow, glow & 0x00FFFFFFu);
+    LabelInRect(c, cell, r, label, 22);
+}
+
+// A highlight or flash bar: bright at the left, fading to the right.  A
+// highlight is laid over the panel, so it carries its label again on top;
+// a flash is added as light and needs none.
+void ItemBar(CCanvas& c, int index, uint32_t from, uint32_t to, const platform::RECT* r = nullptr,
+             const char* label = nullptr, int size = 22)
+{
+    const ExitSheetCell& cell = EXIT_SHEET_CELLS[index];
+    c.HorizontalGradient(cell.x, cell.y, cell.w, cell.h, from, to);
+    if (label != nullptr) LabelInRect(c, cell, *r, label, size);
 }
 
 void PaintExitSheet(CCanvas& c, bool replay)
 {
-    const char* main[2] = {replay ? "返回场景回想" : "返回标题画面", "结束游戏"};
-    ExitPanel(c, 340, 0, nullptr, main, 2);
-    c.Text(340 + 255, 0 + 162, "返回", 16, PALE);
-    ExitPanel(c, 0, 0, replay ? "要返回场景回想吗？" : "要返回标题画面吗？", nullptr, 0);
-    YesNoRow(c, 0, 0);
-    ExitPanel(c, 0, 189, "要结束游戏吗？", nullptr, 0);
-    YesNoRow(c, 0, 189);
-    YesNoCell(c, 340, 301, 116, "是", 0xB0E8C870u);
-    YesNoCell(c, 456, 301, 85, "否", 0xB0E8C870u);
-    YesNoCell(c, 340, 337, 116, "是", 0xF0FFFFFFu);
-    YesNoCell(c, 456, 337, 85, "否", 0xF0FFFFFFu);
-    c.HorizontalGradient(340, 189, 232, 28, 0xB0E8C870u, 0x00E8C870u);
-    c.HorizontalGradient(340, 217, 188, 28, 0xB0E8C870u, 0x00E8C870u);
-    c.HorizontalGradient(572, 189, 80, 16, 0xB0E8C870u, 0x40E8C870u);
-    c.HorizontalGradient(340, 245, 206, 28, 0xF0FFFFFFu, 0x00FFFFFFu);
-    c.HorizontalGradient(340, 273, 188, 28, 0xF0FFFFFFu, 0x00FFFFFFu);
-    c.HorizontalGradient(572, 205, 80, 16, 0xF0FFFFFFu, 0x60FFFFFFu);
+    const ExitSheetCell& main = EXIT_SHEET_CELLS[EXIT_CELL_MAIN_PANEL];
+    ExitPanel(c, main.x, main.y, nullptr);
+    LabelInRect(c, main, replay ? EXIT_SHEET_LEAVE_RECT_REPLAY : EXIT_SHEET_ITEM_RECTS[0],
+                replay ? "返回场景回想" : "返回标题画面", 22);
+    LabelInRect(c, main, EXIT_SHEET_ITEM_RECTS[1], "结束游戏", 22);
+    LabelInRect(c, main, EXIT_SHEET_ITEM_RECTS[2], "返回", 14);
+    const ExitSheetCell& leave = EXIT_SHEET_CELLS[EXIT_CELL_QUESTION_LEAVE];
+    const ExitSheetCell& quit = EXIT_SHEET_CELLS[EXIT_CELL_QUESTION_QUIT];
+    ExitPanel(c, leave.x, leave.y, replay ? "要返回场景回想吗？" : "要返回标题画面吗？");
+    ExitPanel(c, quit.x, quit.y, "要结束游戏吗？");
+    for (const ExitSheetCell* q : {&leave, &quit}) {
+        LabelInRect(c, *q, EXIT_SHEET_ANSWER_RECTS[0], "是", 22);
+        LabelInRect(c, *q, EXIT_SHEET_ANSWER_RECTS[1], "否", 22);
+    }
+    YesNoCell(c, EXIT_CELL_HIGHLIGHT_YES, EXIT_SHEET_ANSWER_RECTS[0], "是", 0xB0E8C870u);
+    YesNoCell(c, EXIT_CELL_HIGHLIGHT_NO, EXIT_SHEET_ANSWER_RECTS[1], "否", 0xB0E8C870u);
+    YesNoCell(c, EXIT_CELL_FLASH_YES, EXIT_SHEET_ANSWER_RECTS[0], "是", 0xF0FFFFFFu);
+    YesNoCell(c, EXIT_CELL_FLASH_NO, EXIT_SHEET_ANSWER_RECTS[1], "否", 0xF0FFFFFFu);
+    const platform::RECT& leaveRect = replay ? EXIT_SHEET_LEAVE_RECT_REPLAY : EXIT_SHEET_ITEM_RECTS[0];
+    ItemBar(c, EXIT_CELL_HIGHLIGHT_LEAVE, 0xB0E8C870u, 0x00E8C870u, &leaveRect, replay ? "返回场景回想" : "返回标题画面");
+    ItemBar(c, EXIT_CELL_HIGHLIGHT_QUIT, 0xB0E8C870u, 0x00E8C870u, &EXIT_SHEET_ITEM_RECTS[1], "结束游戏");
+    ItemBar(c, EXIT_CELL_HIGHLIGHT_BACK, 0xB0E8C870u, 0x40E8C870u, &EXIT_SHEET_ITEM_RECTS[2], "返回", 14);
+    ItemBar(c, EXIT_CELL_FLASH_LEAVE, 0xF0FFFFFFu, 0x00FFFFFFu);
+    ItemBar(c, EXIT_CELL_FLASH_QUIT, 0xF0FFFFFFu, 0x00FFFFFFu);
+    ItemBar(c, EXIT_CELL_FLASH_BACK, 0xF0FFFFFFu, 0x60FFFFFFu);
 }
 
 // The menu's column: rows at y 195, 233, 271, 309 and 347 on the right
@@ -396,7 +420,6 @@ void PaintSystemMenuBase(CCanvas& c)
 {
     c.Fill(0);
     c.HorizontalGradient(400, 0, 400, H, 0x00080C18u, 0xC0080C18u);
-    c.VerticalGradient(524, 330, 276, 270, 0x40101830u, 0xA0101830u);
 }
 
 void PaintSystemMenuStrip(CCanvas& c)
@@ -407,14 +430,19 @@ void PaintSystemMenuStrip(CCanvas& c)
     c.Text(50, 260, "统", 40, 0xF0E0B0, DARK_OUTLINE);
 }
 
-// The panel in the lower right corner, under the last two rows: its own
-// writing keeps below them.
+// The panel laid at (524, 330) reaches over the last two rows and the
+// message window: it is clear there and shows only its caption, in the
+// band between the last row (down to 380 on the screen) and the window's
+// top (437).
+constexpr int SYSTEM_MENU_CAPTION_Y = 60;  // 390 on the screen
+
 void PaintSystemMenuPanel(CCanvas& c)
 {
-    c.Panel(0, 0, 276, 270, 16, 0xA0182244u, PANEL_BORDER);
-    c.Text(40, 150, "SYSTEM  MENU", 18, 0xB8A060);
-    c.FillRect(40, 176, 196, 1, 0x80B8A060u);
-    c.Text(40, 190, "星夜回廊", 16, DIM);
+    c.Fill(0);
+    c.HorizontalGradient(40, SYSTEM_MENU_CAPTION_Y - 4, 236, 40, 0x00101830u, 0xC0101830u);
+    c.Text(100, SYSTEM_MENU_CAPTION_Y, "SYSTEM  MENU", 18, 0xB8A060);
+    c.HorizontalGradient(60, SYSTEM_MENU_CAPTION_Y + 24, 206, 1, 0x00B8A060u, 0xC0B8A060u);
+    c.Text(196, SYSTEM_MENU_CAPTION_Y + 28, "星夜回廊", 12, DIM);
 }
 
 // The label cell of each row is drawn at x 630; each label sits inside its
@@ -436,28 +464,21 @@ void PaintSystemMenuItems(CCanvas& c)
     for (int i = 0; i < 5; ++i) {
         const int y = 38 * i;
         const SystemMenuLabel& label = SYSTEM_MENU_LABELS[i];
-        const int left = label.hitLeft - SYSTEM_MENU_LABEL_AT, right = SYSTEM_MENU_HIT_RIGHT - SYSTEM_MENU_LABEL_AT;
+        const int right = SYSTEM_MENU_HIT_RIGHT - SYSTEM_MENU_LABEL_AT;
         const int width = c.TextWidth(label.text, SYSTEM_MENU_LABEL_SIZE);
         // The highlight bar (drawn at x 440, ending where the labels begin).
         c.HorizontalGradient(0, y + 6, 190, 26, 0x00E8C870u, 0xB0E8C870u);
         // The label, right-aligned in its rectangle.
         c.Text(190 + right - width - 2, y + 10, label.text, SYSTEM_MENU_LABEL_SIZE, PALE, DARK_OUTLINE);
         // The glow, added over the label's cell: it carries the bar on to
-        // the label and lights the label's rectangle most, fading toward
-        // the row's edges.
-        for (int gy = 0; gy < 38; ++gy) {
-            const double vertical = std::max(0.0, 1.0 - std::abs(gy - 19) / 14.0);
-            for (int gx = 0; gx < 159; ++gx) {
-                const double across = gx >= left - 4 ? 1.0 : 0.55;
-                const uint32_t alpha = static_cast<uint32_t>(220 * std::sqrt(vertical) * across);
-                c.SetPixel(350 + gx, y + gy, alpha << 24 | 0xB89040u);
-            }
-        }
+        // the label at the bar's own height and about its brightness, with
+        // no step between them.
+        c.FillRect(350, y + 6, 159, 26, 0xE6B89040u);
     }
     // The separator line: drawn from x 440, 200 pixels long once it has
-    // slid in; it fades out toward the labels.
-    c.HorizontalGradient(150, 225, 200, 1, 0x40E8C870u, 0xE0E8C870u);
-    c.HorizontalGradient(350, 225, 160, 1, 0xE0E8C870u, 0x00E8C870u);
+    // slid in; it fades out before the labels, which begin at x 670.
+    c.HorizontalGradient(150, 225, 180, 1, 0x40E8C870u, 0xE0E8C870u);
+    c.HorizontalGradient(330, 225, 100, 1, 0xE0E8C870u, 0x00E8C870u);
     c.HorizontalGradient(150, 226, 200, 1, 0x20604820u, 0x80604820u);
 }
 
@@ -521,7 +542,10 @@ void PaintSaveParts(CCanvas& c, const char* question)
     for (int t = 0; t < 5; ++t) {
         c.Panel(t * 20, 165, 20, 19, 4, 0xF0E8C870u, 0xFFFFF0C0u);
         c.CentredText(t * 20, 165, 20, 19, std::string(1, static_cast<char>('1' + t)), 16, 0x302010);
-        for (int r = 0; r < 10; ++r) c.FillRect(100 + 32 * t + 8 + r, 165 + 6 + r, 1, 20 - 2 * r, 0xFFE8C870u);  // page marker
+        // The page marker, drawn 5 left of and 7 above its tab: a ring
+        // about the tab that leaves the tab's digit clear, in a deeper gold
+        // than the labels' pale ink.
+        c.FrameRect(100 + 32 * t + 2, 165 + 4, 26, 25, 0xFFA07830u, 2);
     }
 }
 
@@ -533,7 +557,7 @@ struct ConfigSlider {
 };
 constexpr ConfigSlider CONFIG_SLIDERS[] = {
     {169, 135, "音乐音量"}, {169, 197, "音效音量"}, {169, 298, "文字速度"},
-    {169, 359, "自动速度"}, {490, 176, "语音音量"}, {490, 298, "窗口浓度"},
+    {169, 359, "自动速度"}, {490, 176, "语音音量"}, {490, 298, "窗口透明度"},
 };
 struct ConfigRadio {
     int leftX, rightX, y;  // the two radios' rectangles' left and top
@@ -549,7 +573,7 @@ constexpr ConfigRadio CONFIG_RADIOS[] = {
 
 void PaintConfigBase(CCanvas& c)
 {
-    c.Fill(0xE8101830u);
+    c.Fill(0xFF101830u);  // opaque: the story's text must not show through
     c.FillRect(0, 52, W, 2, GOLD);
     c.Text(28, 14, "环境设置", 28, 0xF8F0D0, DARK_OUTLINE);
     for (const ConfigSlider& s : CONFIG_SLIDERS) {
@@ -560,7 +584,10 @@ void PaintConfigBase(CCanvas& c)
     c.Panel(470, 153, 90, 13, 4, 0xE0283868u, 0xFF6070A0u);
     c.CentredText(470, 151, 90, 16, "试听", 12, PALE);
     for (const ConfigRadio& r : CONFIG_RADIOS) {
-        c.Text(r.leftX - (r.leftX < 400 ? 160 : 130), r.y - 4, r.label, 18, PALE, DARK_OUTLINE);
+        // A label on the right half ends just left of its radios, so it
+        // keeps clear of the left half's last radio on a near row.
+        const int labelX = r.leftX < 400 ? r.leftX - 160 : r.leftX - 12 - c.TextWidth(r.label, 18);
+        c.Text(labelX, r.y - 4, r.label, 18, PALE, DARK_OUTLINE);
         for (int side = 0; side < 2; ++side) {
             const int x = side ? r.rightX : r.leftX;
             c.FillCircle(x + 6, r.y + 6, 6, 0xFF6070A0u);
@@ -753,7 +780,8 @@ void BacklogClose(CCanvas& c, int x, int y, uint32_t argb)
 void PaintBacklogBase(CCanvas& c)
 {
     c.Fill(0xC0080C18u);
-    c.Panel(762, 390, 36, 210, 8, 0xC0182244u, 0x806070A0u);
+    // The control column, its rounded foot above the screen's bottom edge.
+    c.Panel(762, 386, 36, 212, 8, 0xE8182244u, 0xFF6070A0u);
     for (int k = 0; k < 4; ++k) c.FillRect(40, 150 * k + 146, 700, 1, 0x806070A0u);
     constexpr uint32_t NORMAL = 0xFF8090B8u;
     BacklogArrow(c, 770, 399, 37, true, true, NORMAL);
@@ -827,7 +855,8 @@ void PaintCharacterSelectSheet(CCanvas& c)
 void PaintScreenBase(CCanvas& c, const char* caption, uint32_t top, uint32_t bottom)
 {
     c.VerticalGradient(0, 0, W, H, top, bottom);
-    StarField(c, 160, 600, static_cast<uint32_t>(caption[0]) * 31 + static_cast<uint32_t>(caption[1]));
+    // Faint stars, so that nothing as bright as a label stands beside one.
+    StarField(c, 160, 600, static_cast<uint32_t>(caption[0]) * 31 + static_cast<uint32_t>(caption[1]), true);
     c.FillRect(0, 52, W, 2, GOLD);
     c.Text(28, 14, caption, 28, 0xF8F0D0, DARK_OUTLINE);
     c.FrameRect(10, 62, W - 20, H - 72, 0x80B8A060u);
