@@ -106,10 +106,20 @@ bool ReadCodebook(CBitReader& in, Codebook* book, uint64_t* values)
     if (ILog(book->dimensions) + ILog(book->entries) > 24) return false;
     *values += uint64_t{book->entries} * book->dimensions;
     if (*values > MAX_BOOK_VALUES) return false;
+    // The codeword lengths must make a whole Huffman tree: the used
+    // entries' shares 2^-length add up to exactly 1 (a single used entry
+    // aside).  libvorbis takes other lengths with the header but fails to
+    // build the book when decoding starts; vorbisfile then tries again
+    // and decodes with the books it never built, all of dimension 0.
+    uint64_t used = 0;
+    uint64_t shares = 0;  // in units of 2^-32
     if (in.Read(1) == 0) {
         const bool sparse = in.Read(1) != 0;
         for (uint32_t i = 0; i < book->entries && in.Ok(); ++i) {
-            if (!sparse || in.Read(1) != 0) in.Read(5);
+            if (sparse && in.Read(1) == 0) continue;
+            const uint32_t length = in.Read(5) + 1;
+            ++used;
+            shares += uint64_t{1} << (32 - length);
         }
     } else {
         uint32_t length = in.Read(5) + 1;
@@ -117,8 +127,11 @@ bool ReadCodebook(CBitReader& in, Codebook* book, uint64_t* values)
             const uint32_t count = in.Read(ILog(book->entries - i));
             if (length > 32 || count > book->entries - i) return false;
             i += count;
+            used += count;
+            shares += uint64_t{count} << (32 - length);
         }
     }
+    if (used > 1 && shares != uint64_t{1} << 32) return false;
     book->lookupType = in.Read(4);
     if (book->lookupType > 2) return false;
     if (book->lookupType != 0) {
