@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -368,20 +367,18 @@ struct WriteFaultCase {
 
 class SaveWriteFaultTest : public SaveScreenTest, public ::testing::WithParamInterface<WriteFaultCase> {
 protected:
-    // Writes beyond a few bytes fail, for root too; the signal such a
-    // write raises is ignored while the limit stands.
+    // Writes beyond a few bytes fail, for root too.  The signal such a
+    // write raises would end the process; the game's start-up ignores it.
     void LimitFileSize(bool on)
     {
         static rlimit previous{};
         if (on) {
             getrlimit(RLIMIT_FSIZE, &previous);
-            std::signal(SIGXFSZ, SIG_IGN);
             rlimit small = previous;
             small.rlim_cur = 1000;
             setrlimit(RLIMIT_FSIZE, &small);
         } else {
             setrlimit(RLIMIT_FSIZE, &previous);
-            std::signal(SIGXFSZ, SIG_DFL);
         }
     }
 };
