@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/File.h"
+#include "platform/MessageBox.h"
 
 #include "scenario/Scenario.h"
 #include "sound/Bgm.h"
@@ -126,5 +127,10 @@ void LoadConfig()
 bool SaveConfig()
 {
     // The file is replaced as a whole: a failed write keeps the old file.
-    return platform::WriteWholeFile(ConfigPath(), g_config.Bytes(), sizeof g_config);
+    // The player is told, since the read marks and unlocks of this play
+    // are not kept.
+    if (platform::WriteWholeFile(ConfigPath(), g_config.Bytes(), sizeof g_config)) return true;
+    platform::ShowMessageBox(CONFIG_SAVE_FAILED_TEXT, CONFIG_SAVE_FAILED_CAPTION,
+                             platform::MB_OK | platform::MB_ICONERROR);
+    return false;
 }

@@ -160,9 +160,12 @@ void LoadConfig();
 
 // Writes the block to the file.  The new contents go to a temporary file in
 // the same folder which then replaces the old file, so a failed write keeps
-// the previous file.  Returns true when the file was replaced; callers of
-// the game ignore the result (a file that cannot be written is ignored).
+// the previous file.  Returns true when the file was replaced; a file that
+// cannot be written is told in a box (CONFIG_SAVE_FAILED_TEXT, "the
+// settings could not be saved"), and callers go on as after a write.
 bool SaveConfig();
+constexpr const char* CONFIG_SAVE_FAILED_TEXT = "设置保存失败";
+constexpr const char* CONFIG_SAVE_FAILED_CAPTION = "Error";
 
 // Clamps the settings bytes that have a range (percentages to 100, the
 // pages to their screens' page counts); the switches keep whatever byte the

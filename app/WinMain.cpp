@@ -75,6 +75,8 @@ HWND StartInstance(HINSTANCE instance, int showCommand, int* exitCode) {
     UpdateWindow(hwnd);
     // The path is built at whatever length the current directory has.
     MakeDirectories(GetCurrentDir() + "\\sav2");
+    // What a write cut short by the end of an earlier run left behind.
+    RemoveStaleTempFiles(GetCurrentDir() + "\\sav2");
     return hwnd;
 }
 

@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,6 +106,27 @@ bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
     return true;
 }
 
+// The ".tmp<pid>_<n>" ending of CreateTempBeside's names.
+constexpr char TEMP_MARK[] = ".tmp";
+
+// The writer's process id when the name ends like a temporary file's.
+bool TempFileWriter(const std::string& name, long* pid) {
+    const size_t mark = name.rfind(TEMP_MARK);
+    if (mark == std::string::npos || mark == 0) return false;
+    const size_t digits = mark + sizeof TEMP_MARK - 1;
+    const size_t underscore = name.find('_', digits);
+    const auto allDigits = [&](size_t from, size_t to) {
+        return to > from && std::all_of(name.begin() + static_cast<std::ptrdiff_t>(from),
+                                        name.begin() + static_cast<std::ptrdiff_t>(to),
+                                        [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (underscore == std::string::npos || !allDigits(digits, underscore) || !allDigits(underscore + 1, name.size()) ||
+        underscore - digits > 9)
+        return false;
+    *pid = std::stol(name.substr(digits, underscore - digits));
+    return true;
+}
+
 // Creates a new file next to host with a unique name (the usual
 // permissions, as the final file gets them); returns its descriptor.
 int CreateTempBeside(const std::string& host, std::string* temp) {
@@ -171,6 +193,28 @@ std::string ToHostPath(std::string_view path) {
     }
     if (host.empty()) host = ".";
     return host;
+}
+
+int RemoveStaleTempFiles(std::string_view folder) {
+    const std::string host = ToHostPath(folder);
+    DIR* dir = host.empty() ? nullptr : opendir(host.c_str());
+    if (dir == nullptr) return 0;
+    std::vector<std::string> stale;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        long pid = 0;
+        if (!TempFileWriter(name, &pid)) continue;
+        // A process that still runs may be writing it.
+        if (pid != getpid() && pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)) continue;
+        stale.push_back(host + "/" + name);
+    }
+    closedir(dir);
+    int removed = 0;
+    for (const std::string& path : stale) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && unlink(path.c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 bool FileExists(std::string_view path) {

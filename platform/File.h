@@ -75,6 +75,13 @@ inline bool WriteWholeFile(std::string_view path, const std::vector<uint8_t>& by
     return WriteWholeFile(path, bytes.data(), bytes.size());
 }
 
+// Removes the temporary files that WriteWholeFile left in a folder when a
+// process ended in the middle of a write (their names are the file's name,
+// ".tmp", the writer's process id, "_" and a count); those of a process
+// that still runs, other than this one, are left alone.  Returns how many
+// were removed.
+int RemoveStaleTempFiles(std::string_view folder);
+
 // An open host file for reading: read, seek, tell and size.  One handle is
 // used by one thread at a time; two handles on one file are independent.
 class CHostFile {

@@ -13,6 +13,8 @@ namespace platform {
 enum class Backend { Sdl, Headless };
 
 // Chooses the backend.  Call once at start-up, before any other service.
+// It also makes writes past the file-size limit fail instead of ending
+// the process.
 void SelectBackend(Backend backend);
 Backend GetBackend();
 inline bool IsHeadless() { return GetBackend() == Backend::Headless; }

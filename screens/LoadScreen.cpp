@@ -6,6 +6,7 @@
 #include "app/ConfigData.h"
 #include "app/Mouse.h"
 #include "graphics/Dib.h"
+#include "platform/MessageBox.h"
 #include "platform/Time.h"
 #include "scenario/Scenario.h"
 #include "screens/SaveData.h"
@@ -143,10 +144,18 @@ void CLoadScreen::InputPanel()
     }
 }
 
-// Only a slot with a file opens the panel; an empty one does nothing.
+// Only a slot with a file opens the panel.
 void CLoadScreen::ChooseSlot(int slot)
 {
-    if (!slots.ReadPreview(slot)) return;
+    if (!slots.ReadPreview(slot)) {
+        // A file that is there but cannot be loaded says so; an empty slot
+        // does nothing.
+        if (slots.IsDamaged(slot)) {
+            ConsumeClicks();
+            platform::ShowMessageBox(DAMAGED_BOX_TEXT, DAMAGED_BOX_CAPTION, platform::MB_OK | platform::MB_ICONERROR);
+        }
+        return;
+    }
     PlayInterfaceSound(CSaveSlots::CLICK_SOUND);
     slots.OpenPanel(slot, true);
     if (g_config.cursorAutoMove != 0) slots.GlideToYes();

@@ -94,7 +94,8 @@ void CSaveScreen::InputPanel()
     }
 }
 
-// An empty slot opens the panel too: confirming writes a new file.
+// An empty slot opens the panel too: confirming writes a new file.  So
+// does a damaged one, its panel saying so: confirming writes over it.
 void CSaveScreen::ChooseSlot(int slot)
 {
     PlayInterfaceSound(CSaveSlots::CLICK_SOUND);
@@ -128,8 +129,7 @@ void CSaveScreen::Decline()
     PlayInterfaceSound(CSaveSlots::CLICK_SOUND);
     slots.RestoreInfoArea(true);
     if (g_config.cursorAutoMove != 0) {
-        if (slots.ReadPreview(slots.chosenSlot))
-            slots.DrawSlotInfo(slots.Preview(slots.chosenSlot), false, cdib[CDIB_SCREEN]);
+        slots.DrawSlotInfoOf(slots.chosenSlot, false, cdib[CDIB_SCREEN]);
         slots.GlideToSlot(slots.chosenSlot);
     }
     ConsumeClicks();
@@ -143,8 +143,7 @@ void CSaveScreen::Cancel()
     slots.ClosePanel();
     slots.RestoreInfoArea(true);
     if (g_config.cursorAutoMove != 0) {
-        if (slots.ReadPreview(slots.chosenSlot))
-            slots.DrawSlotInfo(slots.Preview(slots.chosenSlot), false, cdib[CDIB_SCREEN]);
+        slots.DrawSlotInfoOf(slots.chosenSlot, false, cdib[CDIB_SCREEN]);
         slots.GlideToSlot(slots.chosenSlot);
     }
 }

@@ -108,6 +108,8 @@ constexpr int TEXT_Y = 477;
 constexpr size_t TEXT_LAST_START = 42;  // the line ends after a character starting here or later
 constexpr int HOVER_TEXT_COLOUR = 0xC8B6C1;
 constexpr int PANEL_TEXT_COLOUR = 0xFFFFFF;
+// A damaged slot's text, centred in its dark field.
+constexpr int DAMAGED_TEXT_COLOUR = 0xF08C8C;
 
 // The back button's glow: a half sine wave over 180 degrees, lit below 90.
 constexpr int GLOW_DEGREES = 180;
@@ -279,11 +281,11 @@ void CSaveSlots::HoverSlot(int slot)
     if (slot == 0) return;
     const RECT& r = slotRects[slot - 1];
     DrawItemHighlight(Screen(), Pic(PIC_PARTS), RectAt(r.left - FRAME_OFFSET, r.top - FRAME_OFFSET), SLOT_FRAME_CELL);
-    if (!ReadPreview(slot)) return;
+    if (!ReadPreview(slot) && !IsDamaged(slot)) return;
     const SheetCell& a = INFO_REDRAW_AREA;
     CDib::CopyRect(Screen(), a.x, a.y, Pic(PIC_OLD), a.x, a.y, a.w, a.h);
     CDib::AlphaRect(Screen(), a.x, a.y, Pic(PIC_BASE), a.x, a.y, a.w, a.h);
-    DrawSlotInfo(Preview(slot), false, Screen());
+    DrawSlotInfoOf(slot, false, Screen());
 }
 
 void CSaveSlots::HoverTab(int tab)
@@ -384,7 +386,11 @@ void CSaveSlots::OpenPanel(int slot, bool fileRead)
 {
     LayPanel();
     ShowArea(INFO_AREA.x, INFO_AREA.y, INFO_AREA.w, INFO_AREA.h);
-    if (fileRead) DrawSlotInfo(Preview(slot), true, Screen());
+    if (fileRead) {
+        DrawSlotInfo(Preview(slot), true, Screen());
+    } else if (IsDamaged(slot)) {
+        DrawDamagedInfo(true, Screen());
+    }
     ConsumeLeft();
     chosenSlot = static_cast<uint8_t>(slot);
     hoveredButton = 0;
@@ -435,8 +441,43 @@ bool CSaveSlots::ReadPreview(int slot)
 {
     if (slot < 1 || slot > SLOT_COUNT) return false;
     SaveData& image = Preview(slot);
-    if (ReadSaveFile(FileNumber(slot), image)) return true;
+    const int number = FileNumber(slot);
+    damaged[slot - 1] = false;
+    if (ReadSaveFile(number, image)) return true;
     std::memset(image.Bytes(), 0, SAVE_DATA_SIZE);
+    damaged[slot - 1] = SaveFileExists(number);
+    return false;
+}
+
+void CSaveSlots::DrawDamagedThumbnail(int slot, CDib* dst)
+{
+    if (dst == nullptr) return;
+    const RECT& r = slotRects[slot - 1];
+    for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) dst->SetPixel(x, y, DAMAGED_FIELD_COLOUR);
+    }
+    if (g_font == nullptr) return;
+    const int width = static_cast<int>(std::strlen(DAMAGED_TEXT)) / 2 * INFO_FONT;
+    int x = r.left + (SLOT_W - width) / 2;
+    for (const char* c = DAMAGED_TEXT; *c != 0; c += 2)
+        x += g_font->DrawChar(dst, x, r.top + (SLOT_H - INFO_FONT) / 2, c, DAMAGED_TEXT_COLOUR);
+}
+
+void CSaveSlots::DrawDamagedInfo(bool panelStyle, CDib* dst)
+{
+    if (g_font == nullptr || dst == nullptr) return;
+    const int colour = panelStyle ? PANEL_TEXT_COLOUR : HOVER_TEXT_COLOUR;
+    int x = TEXT_X;
+    for (const char* c = DAMAGED_TEXT; *c != 0; c += 2) x += g_font->DrawChar(dst, x, TEXT_Y, c, colour);
+}
+
+bool CSaveSlots::DrawSlotInfoOf(int slot, bool panelStyle, CDib* dst)
+{
+    if (ReadPreview(slot)) {
+        DrawSlotInfo(Preview(slot), panelStyle, dst);
+        return true;
+    }
+    if (IsDamaged(slot)) DrawDamagedInfo(panelStyle, dst);
     return false;
 }
 
@@ -504,7 +545,11 @@ void CSaveSlots::DrawPageMarker(CDib* dst)
 void CSaveSlots::DrawPageThumbnails()
 {
     for (int slot = 1; slot <= SLOT_COUNT; ++slot) {
-        if (ReadPreview(slot)) DrawThumbnail(slot, Pic(PIC_WORK));
+        if (ReadPreview(slot)) {
+            DrawThumbnail(slot, Pic(PIC_WORK));
+        } else if (IsDamaged(slot)) {
+            DrawDamagedThumbnail(slot, Pic(PIC_WORK));
+        }
     }
 }
 

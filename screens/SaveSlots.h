@@ -32,6 +32,14 @@ struct SaveSlotsLook {
     SaveData* previews;        // 24 images: the files of the current page
 };
 
+// What a slot whose file is there but cannot be used says (GBK "存档已损坏",
+// "the save is damaged"), in the slot and on the information line; the
+// load screen's box says the same (DAMAGED_BOX_TEXT, UTF-8).
+constexpr const char* DAMAGED_TEXT = "\xB4\xE6\xB5\xB5\xD2\xD1\xCB\xF0\xBB\xB5";
+constexpr const char* DAMAGED_BOX_TEXT = "存档已损坏";
+constexpr const char* DAMAGED_BOX_CAPTION = "Error";
+constexpr uint32_t DAMAGED_FIELD_COLOUR = 0x281E22;
+
 // The event pictures whose thumbnails "patch2\s_sam.bmp" holds, cell i at
 // (100 x (i mod 5), 75 x (i div 5)).
 constexpr int THUMB_CG_COUNT = 95;
@@ -129,8 +137,20 @@ public:
 
     // ---- drawing ----
     // Reads the slot's file (1..24) into its preview image; a file that
-    // does not open or fails its checks leaves the image cleared.
+    // does not open or fails its checks leaves the image cleared.  A file
+    // that is there but cannot be read or fails its checks marks the slot
+    // damaged (IsDamaged) until a read succeeds.
     bool ReadPreview(int slot);
+    bool IsDamaged(int slot) const { return slot >= 1 && slot <= SLOT_COUNT && damaged[slot - 1]; }
+    // A damaged slot's mark in its rectangle of dst: a dark field with
+    // DAMAGED_TEXT.
+    void DrawDamagedThumbnail(int slot, CDib* dst);
+    // DAMAGED_TEXT on the information line; panel style inside the
+    // confirmation.
+    void DrawDamagedInfo(bool panelStyle, CDib* dst);
+    // The slot's information, or its damage; nothing for an empty slot.
+    // False when the file gave no image.
+    bool DrawSlotInfoOf(int slot, bool panelStyle, CDib* dst);
     // The slot's thumbnail from its preview, at its rectangle in dst.
     void DrawThumbnail(int slot, CDib* dst);
     // Time and text line of an image; panel style inside the confirmation.
@@ -159,6 +179,7 @@ public:
     platform::RECT buttonRects[2];
     int16_t glideTarget[2];
     int16_t glideStart[2];
+    bool damaged[SLOT_COUNT] = {};
 
 private:
     void DrawPageMarker(CDib* dst);

@@ -4,10 +4,12 @@
 #include <vorbis/vorbisfile.h>
 
 #include <cstring>
+#include <vector>
 
 #include "resource/MemFile.h"
 #include "resource/PackArchive.h"
 #include "resource/PackStages.h"
+#include "sound/VorbisHeaderCheck.h"
 
 namespace {
 
@@ -59,9 +61,28 @@ bool COggDecoder::OpenSource(std::string_view name) {
     return true;
 }
 
+// Reads the whole stream and checks its Vorbis headers before vorbisfile
+// sees them (sound/VorbisHeaderCheck.h); the source is left at its start.
+bool COggDecoder::CheckSource() {
+    if (source.Length() <= 0) return false;
+    std::vector<uint8_t> bytes(static_cast<size_t>(source.Length()));
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const size_t n = source.Read(bytes.data() + got, bytes.size() - got);
+        if (n == 0) break;
+        got += n;
+    }
+    return got == bytes.size() && CheckVorbisHeaders(bytes.data(), bytes.size()) &&
+           source.Seek(0, platform::FILE_BEGIN) == 0;
+}
+
 bool COggDecoder::Open(std::string_view name) {
     if (open) return false;
     if (!OpenSource(name)) return false;
+    if (!CheckSource()) {
+        source.Close();
+        return false;
+    }
     std::memset(vorbis.get(), 0, sizeof(OggVorbis_File));
     if (ov_open_callbacks(&source, vorbis.get(), nullptr, 0, g_oggCallbacks) != 0) {
         source.Close();
@@ -84,7 +105,7 @@ bool COggDecoder::Open(std::string_view name) {
     format.avgBytesPerSec = format.samplesPerSec * format.blockAlign;
     format.bitsPerSample = 16;
     totalSamples = static_cast<uint32_t>(total);
-    endReached = false;
+    endReached = lost = false;
     return true;
 }
 
@@ -99,6 +120,10 @@ bool COggDecoder::IsOpen() { return open; }
 
 bool COggDecoder::Read(void* dst, uint32_t bytes, uint32_t* bytesRead) {
     if (!open) return false;
+    if (lost) {
+        if (bytesRead) *bytesRead = 0;
+        return true;
+    }
     // vorbisfile hands out whole frames only; never ask it for less.
     const uint32_t wanted = format.blockAlign ? bytes - bytes % format.blockAlign : 0;
     uint32_t got = 0;
@@ -117,8 +142,12 @@ bool COggDecoder::Read(void* dst, uint32_t bytes, uint32_t* bytesRead) {
 }
 
 bool COggDecoder::Seek(uint32_t sample) {
-    if (!open || ov_pcm_seek(vorbis.get(), sample) != 0) return false;
-    endReached = false;
+    if (!open) return false;
+    if (ov_pcm_seek(vorbis.get(), sample) != 0) {
+        endReached = lost = true;
+        return false;
+    }
+    endReached = lost = false;
     return true;
 }
 

@@ -21,8 +21,10 @@ public:
 
     // Opens the named stream (completed against the resource directory
     // unless absolute).  False when the decoder is open already, or the
-    // stream is missing, no Ogg Vorbis or not seekable.  An archive entry
-    // stored with packing stages is unpacked into memory and decoded there.
+    // stream is missing, no Ogg Vorbis or not seekable, or its headers
+    // are damaged or unsafe to decode (sound/VorbisHeaderCheck.h).  An
+    // archive entry stored with packing stages is unpacked into memory and
+    // decoded there.
     bool Open(std::string_view name);
 
     void Close() override;
@@ -46,6 +48,7 @@ public:
 
 private:
     bool OpenSource(std::string_view name);
+    bool CheckSource();
 
     COggSource source;
     std::unique_ptr<OggVorbis_File> vorbis;
@@ -54,4 +57,7 @@ private:
     uint32_t totalSamples = 0;
     int loopCount = 0;
     bool endReached = false;
+    // A failed seek leaves vorbisfile at no known place: nothing more is
+    // decoded (the stream has ended) until a seek succeeds.
+    bool lost = false;
 };

@@ -103,7 +103,9 @@ bool CSoundBuffer::Play() {
     if (!soundBuffer) return false;
     soundBuffer->Stop();
     soundBuffer->SetCurrentPosition(0);
-    decoder->Seek(0);
+    // A stream that cannot go to its start has ended: the buffer plays
+    // silence for a chunk and stops, and nothing is decoded.
+    const bool atStart = decoder->Seek(0);
     // Chunk boundaries passed before this restart belong to the old run.
     notifyEvent->Reset();
     soundBuffer->TakeNotifications();
@@ -113,8 +115,8 @@ bool CSoundBuffer::Play() {
     streamPosition = 0;
     loopStart = decoder->GetLoopStart() * blockAlign;
     loopEnd = decoder->GetLoopEnd() * blockAlign;
-    total = decoder->GetTotalSamples() * blockAlign;
-    loopsLeft = decoder->GetLoopCount();
+    total = atStart ? decoder->GetTotalSamples() * blockAlign : 0;
+    loopsLeft = atStart ? decoder->GetLoopCount() : 0;
     chunksQueued = 0;
     passEmpty = false;
     for (uint32_t i = 0; i < SOUND_BUFFER_AHEAD; ++i) FillChunk();

@@ -5,16 +5,22 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include <sys/resource.h>
 
+#include "app/App.h"
 #include "app/ConfigData.h"
+#include "app/GameMode.h"
 #include "app/WinMain.h"
 #include "platform/File.h"
 #include "platform/Platform.h"
+#include "platform/headless/Dialogs.h"
 #include "screens/SaveData.h"
 #include "screens/SaveFile.h"
+#include "tests/app/ShellTestSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -25,6 +31,7 @@ protected:
     void SetUp() override
     {
         platform::SelectBackend(platform::Backend::Headless);
+        platform::headless::ClearMessageBoxes();
         previous = fs::current_path();
         dir = fs::temp_directory_path() /
               ("vn-config-" + std::to_string(::getpid()) + "-" +
@@ -50,6 +57,14 @@ protected:
         ASSERT_TRUE(platform::WriteWholeFile(FilePath().string(), bytes));
     }
     static std::vector<uint8_t> Block() { return {g_config.Bytes(), g_config.Bytes() + sizeof g_config}; }
+    // The one box a failed write shows, in the game's language.
+    static void ExpectToldOnce()
+    {
+        const auto boxes = platform::headless::MessageBoxLog();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "设置保存失败");
+        EXPECT_EQ(boxes[0].caption, "Error");
+    }
 
     fs::path previous;
     fs::path dir;
@@ -179,14 +194,16 @@ TEST_F(ConfigDataTest, FailedWriteKeepsTheOldFile)
     int entries = 0;
     for (const auto& entry : fs::directory_iterator("sav2")) entries += entry.is_regular_file();
     EXPECT_EQ(entries, 1);
+    ExpectToldOnce();
 }
 
-TEST_F(ConfigDataTest, WriteIntoMissingFolderFailsQuietly)
+TEST_F(ConfigDataTest, WriteIntoMissingFolderFailsAndIsTold)
 {
     fs::remove_all("sav2");
     SetConfigDefaults();
     EXPECT_FALSE(SaveConfig());
     EXPECT_FALSE(fs::exists(FilePath()));
+    ExpectToldOnce();
 }
 
 TEST_F(ConfigDataTest, ShortFileKeepsTheDefaultsBeyondIt)
@@ -369,3 +386,62 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The game writes its settings when it goes back to the title and when it
+// closes; a write that fails there (the disk full: files may not grow past
+// 1000 bytes) is told in a box, and the old file stays whole.
+enum class WriteMoment { ReturnToTitle, Close };
+
+struct WriteMomentCase {
+    const char* name;
+    WriteMoment moment;
+};
+
+class ConfigWriteFaultTest : public ShellTest, public ::testing::WithParamInterface<WriteMomentCase> {
+protected:
+    void BeforeStart() override
+    {
+        fs::create_directories(Path("sav2"));
+        old.assign(sizeof(ConfigData), 0);
+        old[5] = 42;
+        std::ofstream(Path("sav2/Config.dat"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(old.data()), static_cast<std::streamsize>(old.size()));
+    }
+    std::vector<uint8_t> old;
+};
+
+}  // namespace
+
+TEST_P(ConfigWriteFaultTest, AFailedWriteIsToldAndTheOldFileStays)
+{
+    platform::headless::ClearMessageBoxes();
+    g_config.textSpeed = 77;  // changed in play, not kept
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    if (GetParam().moment == WriteMoment::ReturnToTitle) {
+        g_app->mode = MODE_TITLE;
+        driver.RunFrames(3);
+    } else {
+        driver.Close();  // the close question is answered OK
+        for (int i = 0; i < 100 && driver.Running(); ++i) driver.RunFrames(1);
+        EXPECT_TRUE(driver.Ended());
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    const auto boxes = platform::headless::MessageBoxLog();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, "设置保存失败");
+    EXPECT_EQ(boxes.back().caption, "Error");
+    std::vector<uint8_t> now;
+    ASSERT_TRUE(platform::ReadWholeFile(Path("sav2/Config.dat"), &now));
+    EXPECT_EQ(now, old);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, ConfigWriteFaultTest,
+                         ::testing::Values(WriteMomentCase{"return_to_title", WriteMoment::ReturnToTitle},
+                                           WriteMomentCase{"close", WriteMoment::Close}),
+                         [](const auto& info) { return std::string(info.param.name); });

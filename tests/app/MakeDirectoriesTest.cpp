@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "app/WinMain.h"
 #include "platform/File.h"
@@ -77,3 +80,36 @@ TEST_F(MakeDirectoriesTest, TheGameMakesSav2UnderALongCurrentDirectory) {
 }
 
 }  // namespace
+
+namespace {
+
+// The temporary files of writes that an earlier run did not finish (the
+// process was killed in the middle) are removed from sav2 at start-up;
+// other files stay, and so do the temporary files of a process that runs.
+class StaleTempFileTest : public ShellTest {
+protected:
+    void BeforeStart() override {
+        std::filesystem::create_directories(Path("sav2"));
+        for (const std::string& name : Names()) std::ofstream(Path("sav2/" + name)) << "x";
+    }
+    // Names, the first two stale.
+    std::vector<std::string> Names() const {
+        const std::string self = std::to_string(getpid());
+        return {"savefile01.sav.tmp999999999_1",  // no such process
+                "Config.dat.tmp" + self + "_3",   // this process, before it wrote anything
+                "savefile01.sav",
+                "savefile02.sav.tmp1_1",  // process 1 runs
+                "notes.tmp",
+                "savefile03.sav.tmp_1",
+                "savefile04.sav.tmp12x_1",
+                "savefile05.sav.tmp12_"};
+    }
+};
+
+}  // namespace
+
+TEST_F(StaleTempFileTest, WritesCutShortAreRemovedAtStartUp) {
+    const std::vector<std::string> names = Names();
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(std::filesystem::exists(Path("sav2/" + names[i])), i >= 2) << names[i];
+}

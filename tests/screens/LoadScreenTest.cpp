@@ -22,6 +22,7 @@
 #include "screens/LoadScreen.h"
 #include "screens/SaveData.h"
 #include "screens/SaveFile.h"
+#include "screens/SaveSlots.h"
 #include "sound/Channels.h"
 #include "tests/screens/support/GameFolder.h"
 #include "tools/fixtures/BmpWriter.h"
@@ -281,6 +282,7 @@ TEST_F(LoadScreenTest, EmptySlotDoesNothing)
 struct BadFileCase {
     const char* name;
     std::function<void(const std::filesystem::path&)> spoil;
+    bool damaged;  // there, but not a save that can be read
 };
 
 class LoadBadFileTest : public LoadScreenTest, public ::testing::WithParamInterface<BadFileCase> {};
@@ -290,8 +292,25 @@ TEST_P(LoadBadFileTest, ABadFileLoadsNothing)
     SaveStory(3, MODE_SCRIPT);
     GetParam().spoil(SavePath(3));
     g_scenario->vars[7] = 999;
+    const bool there = std::filesystem::is_regular_file(SavePath(3));
+    const auto size = there ? std::filesystem::file_size(SavePath(3)) : 0;
     OpenFromTitle();
+    // A damaged file shows as such, and a click on it says so.
+    const RECT r = Slots().slotRects[3];
+    EXPECT_EQ(Screen(r.left + 2, r.top + 2) == DAMAGED_FIELD_COLOUR, GetParam().damaged);
     ClickSlot(4);
+    const auto boxes = driver.MessageBoxes();
+    if (GetParam().damaged) {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "存档已损坏");
+        EXPECT_EQ(boxes[0].caption, "Error");
+    } else {
+        EXPECT_TRUE(boxes.empty());
+    }
+    EXPECT_EQ(std::filesystem::is_regular_file(SavePath(3)), there);
+    if (there) {
+        EXPECT_EQ(std::filesystem::file_size(SavePath(3)), size) << "the file stays as it was";
+    }
     // A file whose fields are whole but whose resume point has left its
     // script shows; confirming it loads nothing.
     if (Slots().confirmOpen != 0) {
@@ -332,14 +351,23 @@ void Rewrite(const std::filesystem::path& path, size_t at, const std::vector<uin
 INSTANTIATE_TEST_SUITE_P(
     Files, LoadBadFileTest,
     ::testing::Values(
-        BadFileCase{"gone", [](const std::filesystem::path& p) { std::filesystem::remove(p); }},
-        BadFileCase{"short", [](const std::filesystem::path& p) { std::filesystem::resize_file(p, SAVE_DATA_SIZE - 1); }},
-        BadFileCase{"long", [](const std::filesystem::path& p) { std::filesystem::resize_file(p, SAVE_DATA_SIZE + 4); }},
+        BadFileCase{"gone", [](const std::filesystem::path& p) { std::filesystem::remove(p); }, false},
+        BadFileCase{"short", [](const std::filesystem::path& p) { std::filesystem::resize_file(p, SAVE_DATA_SIZE - 1); },
+                    true},
+        BadFileCase{"long", [](const std::filesystem::path& p) { std::filesystem::resize_file(p, SAVE_DATA_SIZE + 4); },
+                    true},
         BadFileCase{"resume_outside_script",
-                    [](const std::filesystem::path& p) { Rewrite(p, 30000, {0x00, 0x10, 0x00, 0x00}); }},
-        BadFileCase{"mode_out_of_range", [](const std::filesystem::path& p) { Rewrite(p, 30004, {0xC8}); }},
+                    [](const std::filesystem::path& p) { Rewrite(p, 30000, {0x00, 0x10, 0x00, 0x00}); }, false},
+        BadFileCase{"mode_out_of_range", [](const std::filesystem::path& p) { Rewrite(p, 30004, {0xC8}); }, true},
         BadFileCase{"unterminated_name",
-                    [](const std::filesystem::path& p) { Rewrite(p, 34916, std::vector<uint8_t>(128, 'z')); }}),
+                    [](const std::filesystem::path& p) { Rewrite(p, 34916, std::vector<uint8_t>(128, 'z')); }, true},
+        // A slot's name held by something that is no file is no save.
+        BadFileCase{"folder",
+                    [](const std::filesystem::path& p) {
+                        std::filesystem::remove(p);
+                        std::filesystem::create_directory(p);
+                    },
+                    false}),
     [](const ::testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.name); });
 
 // ---- pages and leaving ----

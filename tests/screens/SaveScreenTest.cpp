@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -368,20 +367,18 @@ struct WriteFaultCase {
 
 class SaveWriteFaultTest : public SaveScreenTest, public ::testing::WithParamInterface<WriteFaultCase> {
 protected:
-    // Writes beyond a few bytes fail, for root too; the signal such a
-    // write raises is ignored while the limit stands.
+    // Writes beyond a few bytes fail, for root too.  The signal such a
+    // write raises would end the process; the game's start-up ignores it.
     void LimitFileSize(bool on)
     {
         static rlimit previous{};
         if (on) {
             getrlimit(RLIMIT_FSIZE, &previous);
-            std::signal(SIGXFSZ, SIG_IGN);
             rlimit small = previous;
             small.rlim_cur = 1000;
             setrlimit(RLIMIT_FSIZE, &small);
         } else {
             setrlimit(RLIMIT_FSIZE, &previous);
-            std::signal(SIGXFSZ, SIG_DFL);
         }
     }
 };
@@ -472,16 +469,37 @@ INSTANTIATE_TEST_SUITE_P(Backgrounds, SaveThumbTest,
                                            ThumbCase{"cg_under_anim", "e001a.bmp", "a.bmp", -1}),
                          [](const ::testing::TestParamInfo<ThumbCase>& info) { return info.param.name; });
 
-TEST_F(SaveScreenTest, CorruptFileShowsAsEmptySlot)
+// A file that is there but is no save (cut short here) shows as damaged,
+// on the slot and when hovered; the slot can be saved over after the
+// usual question, and until then the file stays as it was.
+TEST_F(SaveScreenTest, ADamagedFileShowsAsDamagedAndCanBeSavedOver)
 {
+    g_config.cursorAutoMove = 0;
     OpenFromGame();
     WriteSave(1, "bg01.bmp");
     std::filesystem::resize_file(SavePath(1), 1000);
+    std::strcpy(g_app->layerNames[1], "bg01.bmp");
     RunToInput();
     const RECT r = SlotRect(2);
-    EXPECT_EQ(Screen(r.left + 10, r.top + 10), BASE);
+    EXPECT_EQ(Screen(r.left + 2, r.top + 2), DAMAGED_FIELD_COLOUR);
+    EXPECT_TRUE(Slots().IsDamaged(2));
     HoverSlot(2);
-    EXPECT_EQ(Screen(510 + 6, 445 + 17), BASE);  // no information
+    bool lineDrawn = false;  // the damage told on the information line
+    for (int x = 226; x < 226 + 90 && !lineDrawn; ++x)
+        for (int y = 477; y < 477 + 18 && !lineDrawn; ++y) lineDrawn = Screen(x, y) != Screen(226 - 20, 477);
+    EXPECT_TRUE(lineDrawn);
+    ClickSlot(2);
+    ASSERT_EQ(Slots().confirmOpen, 1);
+    ClickRect(Slots().buttonRects[1]);  // no
+    EXPECT_EQ(Slots().confirmOpen, 0);
+    EXPECT_EQ(std::filesystem::file_size(SavePath(1)), 1000u) << "untouched until saved over";
+    ClickSlot(2);
+    ASSERT_EQ(Slots().confirmOpen, 1);
+    ClickRect(Slots().buttonRects[0]);  // yes
+    EXPECT_EQ(std::filesystem::file_size(SavePath(1)), SAVE_DATA_SIZE);
+    EXPECT_FALSE(Slots().IsDamaged(2));
+    EXPECT_NE(Screen(r.left + 2, r.top + 2), DAMAGED_FIELD_COLOUR);
+    EXPECT_TRUE(driver.MessageBoxes().empty());
 }
 
 // Without its pictures the screen still works: empty pictures, nothing

@@ -7,6 +7,7 @@
 
 #include "resource/PackStages.h"
 #include "sound/OggDecoder.h"
+#include "sound/OggPage.h"
 #include "support/SoundTestKit.h"
 #include "tools/fixtures/PackdatWriter.h"
 
@@ -276,3 +277,125 @@ TEST(OggEntryTest, AnEntryStoredShorterThanItsBytesEndsAtItsStoredSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where the setup header's first codebook begins in a stream: after the
+// packet type, "vorbis" and the book count comes the book's sync pattern
+// "BCV", then its 16-bit dimension and 24-bit entry count.
+size_t FirstCodebook(const std::vector<uint8_t>& ogg) {
+    static const uint8_t TAG[] = {5, 'v', 'o', 'r', 'b', 'i', 's'};
+    const auto at = std::search(ogg.begin(), ogg.end(), std::begin(TAG), std::end(TAG));
+    EXPECT_NE(at, ogg.end());
+    const size_t book = static_cast<size_t>(at - ogg.begin()) + 8;
+    EXPECT_EQ(std::memcmp(ogg.data() + book, "BCV", 3), 0);
+    return book;
+}
+
+// The stream with bytes changed and every page's checksum made right again.
+std::vector<uint8_t> Changed(std::vector<uint8_t> ogg, size_t at, std::vector<uint8_t> bytes) {
+    std::copy(bytes.begin(), bytes.end(), ogg.begin() + static_cast<std::ptrdiff_t>(at));
+    EXPECT_GT(MendOggChecksums(ogg.data(), ogg.size()), 2);
+    return ogg;
+}
+
+struct HeaderCase {
+    const char* name;
+    // Makes the file from a good stream and a second, different one.
+    std::vector<uint8_t> (*make)(const std::vector<uint8_t>& first, const std::vector<uint8_t>& second);
+    bool opens;
+};
+
+std::vector<uint8_t> Chain(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    std::vector<uint8_t> both = a;
+    both.insert(both.end(), b.begin(), b.end());
+    return both;
+}
+
+std::vector<uint8_t> DimensionZero(const std::vector<uint8_t>& ogg) {
+    return Changed(ogg, FirstCodebook(ogg) + 3, {0, 0});
+}
+
+const HeaderCase HEADER_CASES[] = {
+    {"as_written", [](const auto& a, const auto&) { return a; }, true},
+    {"chained", [](const auto& a, const auto& b) { return Chain(a, b); }, true},
+    // A book of dimension 0: the residue decoders divide by it.
+    {"book_of_dimension_0", [](const auto& a, const auto&) { return DimensionZero(a); }, false},
+    {"second_link_book_of_dimension_0", [](const auto& a, const auto& b) { return Chain(a, DimensionZero(b)); },
+     false},
+    // The first entry's codeword one bit shorter or longer: the lengths no
+    // longer make a whole Huffman tree, and libvorbis, failing to build
+    // the book, decodes with empty books of dimension 0.  (The writer's
+    // first book is neither ordered nor sparse: its lengths begin at bit 2
+    // after the entry count.)
+    {"book_tree_not_whole",
+     [](const auto& a, const auto&) {
+         const size_t lengths = FirstCodebook(a) + 8;
+         EXPECT_EQ(a[lengths] & 3, 0);
+         return Changed(a, lengths, {static_cast<uint8_t>(a[lengths] ^ 4)});
+     },
+     false},
+    {"book_without_entries", [](const auto& a, const auto&) { return Changed(a, FirstCodebook(a) + 5, {0, 0, 0}); },
+     false},
+    {"book_sync_broken", [](const auto& a, const auto&) { return Changed(a, FirstCodebook(a), {'B', 'C', 'W'}); },
+     false},
+    // Garbage before the stream is passed over, as libogg does.
+    {"garbage_before",
+     [](const auto& a, const auto&) {
+         std::vector<uint8_t> g(100, 'O');
+         g.insert(g.end(), a.begin(), a.end());
+         return g;
+     },
+     true},
+    // A page whose body holds a whole other page: a seek that bisects the
+    // file could land on the inner one.
+    {"page_inside_a_page",
+     [](const auto& a, const auto& b) {
+         std::vector<uint8_t> ogg = a;
+         OggPage first;
+         EXPECT_TRUE(ReadOggPage(b.data(), b.size(), &first));
+         const size_t into = ogg.size() / 2;  // inside an audio page
+         std::copy(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(first.size),
+                   ogg.begin() + static_cast<std::ptrdiff_t>(into));
+         // The outer pages' checksums are made right around it.
+         MendOggChecksums(ogg.data(), ogg.size());
+         OggPage inner;
+         EXPECT_TRUE(ReadOggPage(ogg.data() + into, ogg.size() - into, &inner));
+         return ogg;
+     },
+     false},
+};
+
+class OggHeaderCheckTest : public ::testing::TestWithParam<HeaderCase> {};
+
+}  // namespace
+
+TEST_P(OggHeaderCheckTest, OpensOnlyStreamsWhoseHeadersAreSafe) {
+    CSoundFolder folder;
+    const auto first = WriteOggToMemory(Tone(30000, 44100, 2));
+    const auto second = WriteOggToMemory(Tone(20000, 22050, 1));
+    folder.Write("x.ogg", GetParam().make(first, second));
+    COggDecoder decoder;
+    EXPECT_EQ(decoder.Open(folder.EnginePath("x.ogg")), GetParam().opens);
+    EXPECT_EQ(decoder.IsOpen(), GetParam().opens);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OggHeaderCheckTest, ::testing::ValuesIn(HEADER_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OggDecoderTest, AFailedSeekEndsTheStreamUntilASeekSucceeds) {
+    CSoundFolder folder;
+    folder.Write("x.ogg", WriteOggToMemory(Tone(30000, 44100, 2)));
+    COggDecoder decoder;
+    ASSERT_TRUE(decoder.Open(folder.EnginePath("x.ogg")));
+    ASSERT_FALSE(decoder.Seek(40000)) << "past the end";
+    EXPECT_TRUE(decoder.IsEnd());
+    std::vector<uint8_t> chunk(4096);
+    uint32_t got = 1;
+    EXPECT_TRUE(decoder.Read(chunk.data(), 4096, &got));
+    EXPECT_EQ(got, 0u) << "nothing is decoded from an unknown place";
+    ASSERT_TRUE(decoder.Seek(0));
+    EXPECT_FALSE(decoder.IsEnd());
+    EXPECT_TRUE(decoder.Read(chunk.data(), 4096, &got));
+    EXPECT_EQ(got, 4096u);
+}

@@ -240,6 +240,30 @@ private:
     bool end = false;
 };
 
+// A decoder that cannot seek at all, not even to its start, and counts
+// what is asked of it.
+class CUnseekableDecoder : public CShortDecoder {
+public:
+    CUnseekableDecoder() : CShortDecoder(3000, true) {}
+    bool Read(void* dst, uint32_t bytes, uint32_t* bytesRead) override {
+        ++reads;
+        return CShortDecoder::Read(dst, bytes, bytesRead);
+    }
+    bool Seek(uint32_t) override { return false; }
+    int reads = 0;
+};
+
+TEST_F(SoundBufferTest, APlayWhoseSeekToTheStartFailsDecodesNothingAndStops) {
+    CUnseekableDecoder decoder;
+    CSoundBuffer buffer;
+    ASSERT_TRUE(buffer.Create(g_dsound, &decoder));
+    buffer.Play();
+    platform::headless::AdvanceClock(StopTimeMs(1));
+    EXPECT_FALSE(buffer.IsPlaying());
+    EXPECT_EQ(decoder.reads, 0) << "a stream that cannot go to its start has ended";
+    ExpectSilent(Captured(0, 100000), "nothing to play");
+}
+
 TEST_F(SoundBufferTest, AnEndlessLoopOverAStreamThatGivesNothingStops) {
     CShortDecoder decoder(0, false);
     CSoundBuffer buffer;
