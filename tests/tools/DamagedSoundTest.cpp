@@ -61,29 +61,14 @@ std::vector<std::pair<size_t, size_t>> Pages(const std::vector<uint8_t>& ogg)
     return pages;
 }
 
-class DamagedSoundTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        dir = new fs::path(WriteDemoGame("vn-damaged-sound"));
-        ASSERT_FALSE(dir->empty()) << "vndemo is not built or failed";
-    }
-    static void TearDownTestSuite()
-    {
-        fs::remove_all(*dir);
-        delete dir;
-    }
-    static fs::path* dir;
-};
-
-fs::path* DamagedSoundTest::dir = nullptr;
+using DamagedSoundTest = DemoGameTest;
 
 // The opening's logo voice with bit 5 of byte 3442 changed (inside a
 // codebook of the setup header, on the second page) once made libvorbis
 // divide by zero in its first second.
 TEST_F(DamagedSoundTest, TheOpeningSurvivesItsVoiceWithOneBitChanged)
 {
-    const fs::path voice = *dir / "voice" / "sys_logo.ogg";
+    const fs::path voice = Dir() / "voice" / "sys_logo.ogg";
     const std::vector<uint8_t> good = ReadBytes(voice);
     ASSERT_GT(good.size(), 3442u);
     const std::vector<uint8_t> bad = Flipped(good, 3442, 5);
@@ -92,7 +77,7 @@ TEST_F(DamagedSoundTest, TheOpeningSurvivesItsVoiceWithOneBitChanged)
     WriteBytes(voice, bad);
     {
         CGameDriver driver;
-        ASSERT_TRUE(driver.Start(dir->string()));
+        ASSERT_TRUE(driver.Start(Dir().string()));
         COggDecoder decoder;
         EXPECT_FALSE(decoder.Open("voice\\sys_logo.ogg")) << "its setup header is refused";
         driver.RunUntil(3000);
@@ -121,7 +106,7 @@ protected:
         platform::headless::SetAudioDeviceAvailable(true);
         platform::headless::ClearMessageBoxes();
         previous = fs::current_path();
-        platform::SetCurrentDir(dir->string());
+        platform::SetCurrentDir(Dir().string());
         CFolders().InitPaths();
         ResetResourceDir();
         g_dsound.Release();
@@ -141,7 +126,7 @@ protected:
 TEST_P(DamagedSoundTableTest, PlaysEachAsFarAsItDecodesAndNeverEndsTheGame)
 {
     const MutantCase& c = GetParam();
-    const std::vector<uint8_t> good = ReadBytes(*dir / c.file);
+    const std::vector<uint8_t> good = ReadBytes(Dir() / c.file);
     const auto pages = Pages(good);
     ASSERT_GE(pages.size(), 3u);
     // The setup header shares the second page with the comment header; the
@@ -154,8 +139,8 @@ TEST_P(DamagedSoundTableTest, PlaysEachAsFarAsItDecodesAndNeverEndsTheGame)
         const uint64_t bit = bits * static_cast<uint64_t>(i) / static_cast<uint64_t>(c.count) + i % 8;
         const std::vector<uint8_t> mutant = Flipped(good, begin + bit / 8, static_cast<int>(bit % 8));
         SCOPED_TRACE("bit " + std::to_string(bit % 8) + " of byte " + std::to_string(begin + bit / 8));
-        WriteBytes(*dir / "voice" / "mutant.ogg", mutant);
-        WriteBytes(*dir / "bgm" / "mutant.ogg", mutant);
+        WriteBytes(Dir() / "voice" / "mutant.ogg", mutant);
+        WriteBytes(Dir() / "bgm" / "mutant.ogg", mutant);
         // Once as a voice, then looped as music (the loop seeks back to
         // the start each time the stream ends).
         g_voice[1] = new CVoice;

@@ -98,18 +98,8 @@ struct Screen {
     int inkMargin = INK_MARGIN;
 };
 
-class DemoLabelTest : public ::testing::Test {
+class DemoLabelTest : public DemoGameTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        dir = new std::filesystem::path(WriteDemoGame("vn-demo-label"));
-        ASSERT_FALSE(dir->empty()) << "vndemo is not built or failed";
-    }
-    static void TearDownTestSuite()
-    {
-        std::filesystem::remove_all(*dir);
-        delete dir;
-    }
     void TearDown() override
     {
         for (const auto& box : driver.MessageBoxes()) ADD_FAILURE() << box.caption << ": " << box.text;
@@ -137,7 +127,7 @@ protected:
     // The title, then the story up to its first bottom-window text.
     void StartStory()
     {
-        ASSERT_TRUE(driver.Start(dir->string()));
+        ASSERT_TRUE(driver.Start(Dir().string()));
         driver.HoldCtrl(true);
         ASSERT_TRUE(Until([] { return Mode() == MODE_TITLE; }));
         driver.HoldCtrl(false);
@@ -208,12 +198,8 @@ protected:
         driver.RunFor(300);
         return screen.rects();
     }
-
-    static std::filesystem::path* dir;
     CGameDriver driver;
 };
-
-std::filesystem::path* DemoLabelTest::dir = nullptr;
 
 bool StoryMode()
 {
@@ -468,7 +454,7 @@ TEST_F(DemoLabelTest, Backlog)
 // buttons and the music room's buttons.
 TEST_F(DemoLabelTest, TitleAndExtras)
 {
-    ASSERT_TRUE(driver.Start(dir->string()));
+    ASSERT_TRUE(driver.Start(Dir().string()));
     g_config.routeClear[0] = 1;
     driver.HoldCtrl(true);
     ASSERT_TRUE(Until([] { return Mode() == MODE_TITLE; }));

@@ -29,25 +29,7 @@ const std::string VNRUN = std::string(VN_BINARY_DIR) + "/bin/vnrun";
 constexpr int NEW_GAME_X = 172;  // the middle of the New game item
 constexpr int NEW_GAME_Y = 423;
 
-class DemoRunTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        dir = new std::filesystem::path(WriteDemoGame("vn-demo-run"));
-        ASSERT_FALSE(dir->empty()) << "vndemo is not built or failed";
-    }
-    static void TearDownTestSuite()
-    {
-        std::filesystem::remove_all(*dir);
-        delete dir;
-    }
-    static std::filesystem::path* dir;
-
-public:
-    static const std::filesystem::path& Dir() { return *dir; }
-};
-
-std::filesystem::path* DemoRunTest::dir = nullptr;
+using DemoRunTest = DemoGameTest;
 
 // Starts the demo, runs the opening with Ctrl held and waits until the
 // title menu takes input.
@@ -68,7 +50,7 @@ TEST_F(DemoRunTest, WritesTheGameFolder)
     for (const char* file : {"patch1/start.s", "patch1/0100h.s", "patch1/a0201h.s", "patch1/a0202h.s",
                              "patch1/ending.s", "patch2.dat", "bmp.dat", "se.dat", "chara/ch01.bmp", "bgm/bgm01.ogg",
                              "bgm/bgm04.ogg", "bgm/bgm08.ogg", "voice/sys_title.ogg"})
-        EXPECT_TRUE(std::filesystem::exists(*dir / file)) << file;
+        EXPECT_TRUE(std::filesystem::exists(Dir() / file)) << file;
 }
 
 // A game saved at a character's line, the program quit and started again
@@ -147,7 +129,7 @@ protected:
 TEST_P(DemoSaveLoadTest, ALoadedGameShowsTheFrameItWasSavedAt)
 {
     const SavePoint& point = GetParam();
-    std::filesystem::remove_all(*dir / "sav2");
+    std::filesystem::remove_all(Dir() / "sav2");
     std::vector<uint32_t> saved, next;
     {
         CGameDriver driver;
@@ -184,7 +166,7 @@ TEST_P(DemoSaveLoadTest, ALoadedGameShowsTheFrameItWasSavedAt)
         ASSERT_EQ(SaveSlots()->confirmOpen, 1);
         ClickRect(driver, SaveSlots()->buttonRects[0]);
         driver.RunFor(500);
-        ASSERT_TRUE(std::filesystem::exists(*dir / "sav2" / "savefile00.sav"));
+        ASSERT_TRUE(std::filesystem::exists(Dir() / "sav2" / "savefile00.sav"));
         ClickRect(driver, SaveSlots()->backRect);
         ASSERT_TRUE(driver.RunUntilMode(MODE_MESSAGE, 400));
         next = NextLine(driver);
@@ -275,7 +257,7 @@ TEST_F(DemoRunTest, IdleFramesKeepTheirPaceAndPresentOnlyChanges)
 TEST_F(DemoRunTest, VnrunPlaysIntoTheStory)
 {
     if (!std::filesystem::exists(VNRUN)) GTEST_SKIP() << "vnrun is not built";
-    const std::filesystem::path input = *dir / "input.txt";
+    const std::filesystem::path input = Dir() / "input.txt";
     {
         std::ofstream out(input);
         out << "0 ctrl on\n1500 ctrl off\n3000 click " << NEW_GAME_X << " " << NEW_GAME_Y << "\n";
@@ -283,7 +265,7 @@ TEST_F(DemoRunTest, VnrunPlaysIntoTheStory)
     }
     const std::string shot = std::string(VN_BINARY_DIR) + "/demo-run-vnrun.png";
     int status = 0;
-    const std::string out = RunCommand(VNRUN + " --dir " + dir->string() + " --input " + input.string() +
+    const std::string out = RunCommand(VNRUN + " --dir " + Dir().string() + " --input " + input.string() +
                                     " --until 30000 --shot 20700:" + shot,
                                 &status);
     EXPECT_EQ(status, 0);

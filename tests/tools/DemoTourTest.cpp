@@ -73,18 +73,8 @@ bool TextWaiting()
 
 bool TextWaiting(int block) { return TextWaiting() && g_scenario->blockId == block; }
 
-class DemoTourTest : public ::testing::Test {
+class DemoTourTest : public DemoGameTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        dir = new std::filesystem::path(WriteDemoGame("vn-demo-tour"));
-        ASSERT_FALSE(dir->empty()) << "vndemo is not built or failed";
-    }
-    static void TearDownTestSuite()
-    {
-        std::filesystem::remove_all(*dir);
-        delete dir;
-    }
 
     void TearDown() override
     {
@@ -137,13 +127,9 @@ protected:
     void LoadTheSave();
     void TheEnd();
     void Extras();
-
-    static std::filesystem::path* dir;
     CGameDriver driver;
     std::set<int> modes;
 };
-
-std::filesystem::path* DemoTourTest::dir = nullptr;
 
 void DemoTourTest::TheStoryBegins()
 {
@@ -170,7 +156,7 @@ void DemoTourTest::SaveSettingsAndBacklog()
     Shot("save-confirm");
     Click(SLOT_YES);
     driver.RunFor(300);
-    EXPECT_TRUE(std::filesystem::exists(*dir / "sav2" / "savefile00.sav"));
+    EXPECT_TRUE(std::filesystem::exists(Dir() / "sav2" / "savefile00.sav"));
     Shot("save-written");
     driver.RightClick(400, 300);
     ASSERT_TRUE(Until([] { return Mode() == MODE_MESSAGE; }));
@@ -282,7 +268,7 @@ void DemoTourTest::Extras()
 
 TEST_F(DemoTourTest, WalksEveryScreenOfTheDemo)
 {
-    ASSERT_TRUE(driver.Start(dir->string()));
+    ASSERT_TRUE(driver.Start(Dir().string()));
     driver.HoldCtrl(true);
     ASSERT_TRUE(Until([] { return Mode() == MODE_TITLE; }));
     driver.HoldCtrl(false);
@@ -306,7 +292,7 @@ TEST_F(DemoTourTest, WalksEveryScreenOfTheDemo)
 // its menu until the player leaves by End.
 TEST_F(DemoTourTest, SystemMenuClosedByARightClickComesBackUntilThePlayerLeaves)
 {
-    ASSERT_TRUE(driver.Start(dir->string()));
+    ASSERT_TRUE(driver.Start(Dir().string()));
     driver.HoldCtrl(true);
     ASSERT_TRUE(Until([] { return Mode() == MODE_TITLE; }));
     driver.HoldCtrl(false);

@@ -26,36 +26,19 @@
 
 namespace {
 
-class LoadedGameTest : public ::testing::Test {
+class LoadedGameTest : public DemoGameTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        dir = new std::filesystem::path(WriteDemoGame("vn-loaded-game"));
-        ASSERT_FALSE(dir->empty()) << "vndemo is not built or failed";
-    }
-    static void TearDownTestSuite()
-    {
-        std::filesystem::remove_all(*dir);
-        delete dir;
-    }
-    void SetUp() override { std::filesystem::remove_all(*dir / "sav2"); }
+    void SetUp() override { std::filesystem::remove_all(Dir() / "sav2"); }
     void TearDown() override
     {
         for (const auto& box : driver.MessageBoxes()) ADD_FAILURE() << box.caption << ": " << box.text;
         driver.Shutdown();
     }
 
-    static void WriteStory(const std::string& name, const std::string& source)
-    {
-        const std::vector<uint8_t> bytes = vnasm::AssembleScriptFile(source);
-        std::ofstream out(*dir / "patch1" / name, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-
     // The game started straight into a story script, past the opening.
     void StartStory(const std::string& name)
     {
-        ASSERT_TRUE(driver.Start(dir->string()));
+        ASSERT_TRUE(driver.Start(Dir().string()));
         g_scenario->replayMode = 0;
         g_scenario->openedFromGame = 0;
         g_scenario->LoadScript(name.c_str());
@@ -64,7 +47,7 @@ protected:
     // A new start of the game up to the title's input, past the opening.
     void StartAtTheTitle()
     {
-        ASSERT_TRUE(driver.Start(dir->string()));
+        ASSERT_TRUE(driver.Start(Dir().string()));
         driver.HoldCtrl(true);
         ASSERT_TRUE(driver.RunUntilMode(MODE_TITLE, 100));
         driver.HoldCtrl(false);
@@ -122,7 +105,7 @@ protected:
         ASSERT_EQ(SaveSlots()->confirmOpen, 1);
         ClickRect(SaveSlots()->buttonRects[0]);
         driver.RunFor(500);
-        ASSERT_TRUE(std::filesystem::exists(*dir / "sav2" / "savefile00.sav"));
+        ASSERT_TRUE(std::filesystem::exists(Dir() / "sav2" / "savefile00.sav"));
         ClickRect(SaveSlots()->backRect);
         ASSERT_TRUE(driver.RunUntilMode(story, 400));
     }
@@ -136,12 +119,8 @@ protected:
         ClickRect(LoadSlots()->buttonRects[0]);
         ASSERT_TRUE(driver.RunUntilMode(MODE_MESSAGE, 2000));
     }
-
-    static std::filesystem::path* dir;
     CGameDriver driver;
 };
-
-std::filesystem::path* LoadedGameTest::dir = nullptr;
 
 // Auto mode on when a game is loaded: the restored line stays for auto's
 // whole delay, counted from the load, before the story goes on.

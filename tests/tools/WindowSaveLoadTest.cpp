@@ -122,32 +122,15 @@ std::string Script(const WindowCase& c)
     return s;
 }
 
-class WindowSaveLoadTest : public ::testing::Test {
+class WindowSaveLoadTest : public DemoGameTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        dir = new std::filesystem::path(WriteDemoGame("vn-window-save"));
-        ASSERT_FALSE(dir->empty()) << "vndemo is not built or failed";
-    }
-    static void TearDownTestSuite()
-    {
-        std::filesystem::remove_all(*dir);
-        delete dir;
-    }
-    void SetUp() override { std::filesystem::remove_all(*dir / "sav2"); }
+    void SetUp() override { std::filesystem::remove_all(Dir() / "sav2"); }
     void TearDown() override { driver.Shutdown(); }
-
-    static void WriteScript(const std::string& name, const std::string& source)
-    {
-        const std::vector<uint8_t> bytes = vnasm::AssembleScriptFile(source);
-        std::ofstream out(*dir / "patch1" / name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
 
     // The story script starts at once, as vnrun's --script starts it.
     void StartScript(const std::string& name)
     {
-        ASSERT_TRUE(driver.Start(dir->string()));
+        ASSERT_TRUE(driver.Start(Dir().string()));
         g_scenario->replayMode = 0;
         g_scenario->openedFromGame = 0;
         g_scenario->LoadScript(name.c_str());
@@ -224,7 +207,7 @@ protected:
         ASSERT_EQ(SaveSlots()->confirmOpen, 1);
         ClickRect(SaveSlots()->buttonRects[0]);
         driver.RunFor(500);
-        ASSERT_TRUE(std::filesystem::exists(*dir / "sav2" / "savefile00.sav"));
+        ASSERT_TRUE(std::filesystem::exists(Dir() / "sav2" / "savefile00.sav"));
         ClickRect(SaveSlots()->backRect);
         for (int i = 0; i < 2000 && (driver.Mode() == MODE_SAVE || driver.Mode() == MODE_SYSTEM_MENU); ++i) {
             if (driver.Mode() == MODE_SYSTEM_MENU) {
@@ -239,7 +222,7 @@ protected:
     // A new run of the program loads the first slot from the title.
     void LoadFromTheTitle()
     {
-        ASSERT_TRUE(driver.Start(dir->string()));
+        ASSERT_TRUE(driver.Start(Dir().string()));
         driver.HoldCtrl(true);
         ASSERT_TRUE(driver.RunUntilMode(MODE_TITLE, 100));
         driver.HoldCtrl(false);
@@ -268,12 +251,8 @@ protected:
         driver.RunFor(300);
         return Take(driver);
     }
-
-    static std::filesystem::path* dir;
     CGameDriver driver;
 };
-
-std::filesystem::path* WindowSaveLoadTest::dir = nullptr;
 
 class WindowTypeSaveLoadTest : public WindowSaveLoadTest, public ::testing::WithParamInterface<WindowCase> {};
 
@@ -281,7 +260,7 @@ TEST_P(WindowTypeSaveLoadTest, ALoadedGameGoesOnAsThePlayedOne)
 {
     const WindowCase& c = GetParam();
     const std::string script = std::string(c.name) + ".s";
-    WriteScript(script, Script(c));
+    WriteStory(script, Script(c));
     ASSERT_NO_FATAL_FAILURE(StartScript(script));
     ASSERT_NO_FATAL_FAILURE(RunToThePlace(StopOf(c)));
     if (c.place == Place::Choice) {
@@ -295,7 +274,7 @@ TEST_P(WindowTypeSaveLoadTest, ALoadedGameGoesOnAsThePlayedOne)
     driver.Shutdown();
     // The pick of the one click is forgotten, so that both menus show it
     // untaken: the settings file goes, and the flags in memory.
-    std::filesystem::remove(*dir / "sav2" / "Config.dat");
+    std::filesystem::remove(Dir() / "sav2" / "Config.dat");
     for (int choice = 1; choice <= 2; ++choice) g_config.SetChoiceSeen(3 * 1 + choice - 1, 0);
 
     ASSERT_NO_FATAL_FAILURE(LoadFromTheTitle());
@@ -334,7 +313,7 @@ bool Lit(uint32_t pixel) { return (pixel & 0xFF) > 0xC0 && ((pixel >> 8) & 0xFF)
 // bottom panel, frame line or strip cells over it.
 TEST_F(WindowSaveLoadTest, TheVerticalPageStaysAsItIsInASoundWait)
 {
-    WriteScript("vwait.s", Script(WindowCase{"vwait", WINDOW_VERTICAL, Place::SoundWait}));
+    WriteStory("vwait.s", Script(WindowCase{"vwait", WINDOW_VERTICAL, Place::SoundWait}));
     ASSERT_NO_FATAL_FAILURE(StartScript("vwait.s"));
     ASSERT_NO_FATAL_FAILURE(RunToThePlace(Stop::FirstLine));
     const Shot before = Take(driver);
@@ -351,7 +330,7 @@ TEST_F(WindowSaveLoadTest, TheVerticalPageStaysAsItIsInASoundWait)
 // after a load, and under the choice that follows the line.
 TEST_F(WindowSaveLoadTest, TheSpeakersNameComesBackThroughEverySave)
 {
-    WriteScript("name.s", Script(WindowCase{"name", WINDOW_BOTTOM, Place::Choice}));
+    WriteStory("name.s", Script(WindowCase{"name", WINDOW_BOTTOM, Place::Choice}));
     ASSERT_NO_FATAL_FAILURE(StartScript("name.s"));
     ASSERT_NO_FATAL_FAILURE(RunToThePlace(Stop::Menu));
     ASSERT_EQ(driver.Mode(), MODE_CHOICE);
@@ -390,7 +369,7 @@ int LeftmostLit(const Shot& shot, int top, int bottom)
 // edge, and the 5 characters wrapped after it are centred on their own.
 TEST_F(WindowSaveLoadTest, ALongCinemaLineIsCentredLineByLine)
 {
-    WriteScript("long.s", "    bg 1 \"bg01.bmp\"\n    transition 0 0\n    window_type 2\n    set_block 1\n"
+    WriteStory("long.s", "    bg 1 \"bg01.bmp\"\n    transition 0 0\n    window_type 2\n    set_block 1\n"
                           "    text \"一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五。后面的字。\"\n"
                           "    end\n");
     ASSERT_NO_FATAL_FAILURE(StartScript("long.s"));
@@ -410,7 +389,7 @@ TEST_F(WindowSaveLoadTest, ALongCinemaLineIsCentredLineByLine)
 // one copy of the boxes, with their click areas where they are drawn.
 TEST_F(WindowSaveLoadTest, SettingsClosedWithOkBringTheMenuBackAsItStood)
 {
-    WriteScript("menu.s", Script(WindowCase{"menu", WINDOW_BOTTOM, Place::Choice}));
+    WriteStory("menu.s", Script(WindowCase{"menu", WINDOW_BOTTOM, Place::Choice}));
     ASSERT_NO_FATAL_FAILURE(StartScript("menu.s"));
     ASSERT_NO_FATAL_FAILURE(RunToThePlace(Stop::Menu));
     const Shot before = Take(driver);

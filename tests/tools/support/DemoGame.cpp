@@ -3,6 +3,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <vector>
+
+#include "tools/fixtures/ScriptAssembler.h"
 
 std::filesystem::path WriteDemoGame(const std::string& name)
 {
@@ -16,4 +20,32 @@ std::filesystem::path WriteDemoGame(const std::string& name)
     const std::string command = vndemo + " " + dir.string() + " " + story + " > /dev/null";
     if (std::system(command.c_str()) != 0) return {};
     return dir;
+}
+
+namespace {
+
+std::filesystem::path g_demoDir;
+
+}  // namespace
+
+void DemoGameTest::SetUpTestSuite()
+{
+    g_demoDir = WriteDemoGame("vn-demo-game");
+    ASSERT_FALSE(g_demoDir.empty()) << "vndemo is not built or failed";
+}
+
+void DemoGameTest::TearDownTestSuite()
+{
+    std::error_code error;
+    if (!g_demoDir.empty()) std::filesystem::remove_all(g_demoDir, error);
+    g_demoDir.clear();
+}
+
+const std::filesystem::path& DemoGameTest::Dir() { return g_demoDir; }
+
+void DemoGameTest::WriteStory(const std::string& name, const std::string& source)
+{
+    const std::vector<uint8_t> bytes = vnasm::AssembleScriptFile(source);
+    std::ofstream out(g_demoDir / "patch1" / name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }

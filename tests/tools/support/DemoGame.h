@@ -2,6 +2,8 @@
 // directory, for the tests that run it.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 
@@ -9,3 +11,16 @@
 // new folder named after `name` and the process; the empty path when
 // vndemo is not built or fails.
 std::filesystem::path WriteDemoGame(const std::string& name);
+
+// A suite over the demo game: the game is written once before the suite's
+// first test and removed after its last.
+class DemoGameTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+
+public:
+    static const std::filesystem::path& Dir();
+    // Assembles `source` into the story folder (patch1) as `name`.
+    static void WriteStory(const std::string& name, const std::string& source);
+};
