@@ -985,7 +985,7 @@ const Picture PICTURES[] = {
     {"sam_cg01.bmp", 640, 360, 32, [](CCanvas& c) { PaintThumbnails(c, 160, 120, 4, 12, GalleryPage1Name); }},
     {"sam_cg02.bmp", 640, 360, 32, [](CCanvas& c) { PaintThumbnails(c, 160, 120, 4, 12, GalleryPage2Name); }},
     {"music_base.bmp", W, H, 32, PaintMusicBase},
-    {"music_p.bmp", 602, 70, 32, PaintMusicSheet},
+    {"music_p.bmp", 602, 81, 32, PaintMusicSheet},
     {"music_p2.bmp", 330, 448, 32, [](CCanvas& c) { PaintTracks(c, false); }},
     {"music_p3.bmp", 330, 448, 32, [](CCanvas& c) { PaintTracks(c, true); }},
     {"scene_base.bmp", W, H, 32, PaintSceneBase},
