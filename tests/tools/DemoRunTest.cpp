@@ -31,20 +31,6 @@ constexpr int NEW_GAME_Y = 423;
 
 using DemoRunTest = DemoGameTest;
 
-// Starts the demo, runs the opening with Ctrl held and waits until the
-// title menu takes input.
-void StartToTheTitleMenu(CGameDriver& driver)
-{
-    ASSERT_TRUE(driver.Start(DemoRunTest::Dir().string()));
-    driver.HoldCtrl(true);
-    ASSERT_TRUE(driver.RunUntilMode(MODE_TITLE, 100));
-    driver.HoldCtrl(false);
-    for (int i = 0; i < 400 && (g_titleMenu == nullptr || g_titleMenu->state != CTitleMenu::STATE_INPUT); ++i)
-        driver.RunFrames(1);
-    ASSERT_NE(g_titleMenu, nullptr);
-    ASSERT_EQ(g_titleMenu->state, CTitleMenu::STATE_INPUT);
-}
-
 TEST_F(DemoRunTest, WritesTheGameFolder)
 {
     for (const char* file : {"patch1/start.s", "patch1/0100h.s", "patch1/a0201h.s", "patch1/a0202h.s",
@@ -84,15 +70,6 @@ protected:
     {
         ClickAt(driver, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }
-    static void RunToSlotsInput(CGameDriver& driver, CSaveSlots* (*slots)())
-    {
-        for (int i = 0; i < 400 && (slots() == nullptr || slots()->state != CSaveSlots::STATE_INPUT); ++i)
-            driver.RunFrames(1);
-        ASSERT_NE(slots(), nullptr);
-        ASSERT_EQ(slots()->state, CSaveSlots::STATE_INPUT);
-    }
-    static CSaveSlots* SaveSlots() { return g_saveScreen ? &g_saveScreen->slots : nullptr; }
-    static CSaveSlots* LoadSlots() { return g_loadScreen ? &g_loadScreen->slots : nullptr; }
     // The pixels outside the click-wait icon that differ.
     static int DifferingPixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
     {
@@ -133,7 +110,7 @@ TEST_P(DemoSaveLoadTest, ALoadedGameShowsTheFrameItWasSavedAt)
     std::vector<uint32_t> saved, next;
     {
         CGameDriver driver;
-        ASSERT_NO_FATAL_FAILURE(StartToTheTitleMenu(driver));
+        ASSERT_NO_FATAL_FAILURE(DemoRunTest::StartToTheTitleMenu(driver));
         driver.Click(NEW_GAME_X, NEW_GAME_Y);
         ASSERT_TRUE(driver.RunUntilMode(MODE_SCRIPT, 2000));
         // Clicks through the story to a line of the heroine.
@@ -161,26 +138,26 @@ TEST_P(DemoSaveLoadTest, ALoadedGameShowsTheFrameItWasSavedAt)
 
         ClickRect(driver, g_buttonHitBottom[BUTTON_SAVE - 1]);
         ASSERT_TRUE(driver.RunUntilMode(MODE_SAVE, 10));
-        RunToSlotsInput(driver, &SaveSlots);
-        ClickRect(driver, SaveSlots()->slotRects[0]);
-        ASSERT_EQ(SaveSlots()->confirmOpen, 1);
-        ClickRect(driver, SaveSlots()->buttonRects[0]);
+        RunToSlotsInput(driver, &SaveScreenSlots);
+        ClickRect(driver, SaveScreenSlots()->slotRects[0]);
+        ASSERT_EQ(SaveScreenSlots()->confirmOpen, 1);
+        ClickRect(driver, SaveScreenSlots()->buttonRects[0]);
         driver.RunFor(500);
         ASSERT_TRUE(std::filesystem::exists(Dir() / "sav2" / "savefile00.sav"));
-        ClickRect(driver, SaveSlots()->backRect);
+        ClickRect(driver, SaveScreenSlots()->backRect);
         ASSERT_TRUE(driver.RunUntilMode(MODE_MESSAGE, 400));
         next = NextLine(driver);
         Shot(point, "next", next);
         driver.Shutdown();
     }
     CGameDriver driver;
-    ASSERT_NO_FATAL_FAILURE(StartToTheTitleMenu(driver));
+    ASSERT_NO_FATAL_FAILURE(DemoRunTest::StartToTheTitleMenu(driver));
     ClickRect(driver, g_titleMenu->itemRects[CTitleMenu::ITEM_LOAD - 1]);
     ASSERT_TRUE(driver.RunUntilMode(MODE_LOAD, 400));
-    RunToSlotsInput(driver, &LoadSlots);
-    ClickRect(driver, LoadSlots()->slotRects[0]);
-    ASSERT_EQ(LoadSlots()->confirmOpen, 1);
-    ClickRect(driver, LoadSlots()->buttonRects[0]);
+    RunToSlotsInput(driver, &LoadScreenSlots);
+    ClickRect(driver, LoadScreenSlots()->slotRects[0]);
+    ASSERT_EQ(LoadScreenSlots()->confirmOpen, 1);
+    ClickRect(driver, LoadScreenSlots()->buttonRects[0]);
     ASSERT_TRUE(driver.RunUntilMode(MODE_MESSAGE, 2000));
     driver.MoveMouse(10, 10);
     driver.RunFor(500);
@@ -224,7 +201,7 @@ Pace PaceOverOneSecond(CGameDriver& driver)
 TEST_F(DemoRunTest, IdleFramesKeepTheirPaceAndPresentOnlyChanges)
 {
     CGameDriver driver;
-    ASSERT_NO_FATAL_FAILURE(StartToTheTitleMenu(driver));
+    ASSERT_NO_FATAL_FAILURE(DemoRunTest::StartToTheTitleMenu(driver));
     driver.MoveMouse(NEW_GAME_X, NEW_GAME_Y);
     driver.RunFor(1000);
     const Pace title = PaceOverOneSecond(driver);

@@ -36,26 +36,9 @@ protected:
     }
 
     // The game started straight into a story script, past the opening.
-    void StartStory(const std::string& name)
-    {
-        ASSERT_TRUE(driver.Start(Dir().string()));
-        g_scenario->replayMode = 0;
-        g_scenario->openedFromGame = 0;
-        g_scenario->LoadScript(name.c_str());
-        g_app->mode = MODE_SCRIPT;
-    }
+    void StartStory(const std::string& name) { StartStoryScript(driver, name); }
     // A new start of the game up to the title's input, past the opening.
-    void StartAtTheTitle()
-    {
-        ASSERT_TRUE(driver.Start(Dir().string()));
-        driver.HoldCtrl(true);
-        ASSERT_TRUE(driver.RunUntilMode(MODE_TITLE, 100));
-        driver.HoldCtrl(false);
-        for (int i = 0; i < 400 && (g_titleMenu == nullptr || g_titleMenu->state != CTitleMenu::STATE_INPUT); ++i)
-            driver.RunFrames(1);
-        ASSERT_NE(g_titleMenu, nullptr);
-        ASSERT_EQ(g_titleMenu->state, CTitleMenu::STATE_INPUT);
-    }
+    void StartAtTheTitle() { StartToTheTitleMenu(driver); }
 
     void ClickAt(int x, int y)
     {
@@ -85,38 +68,29 @@ protected:
         driver.RunFor(200);
     }
 
-    static CSaveSlots* SaveSlots() { return g_saveScreen ? &g_saveScreen->slots : nullptr; }
-    static CSaveSlots* LoadSlots() { return g_loadScreen ? &g_loadScreen->slots : nullptr; }
-    void RunToSlotsInput(CSaveSlots* (*slots)())
-    {
-        for (int i = 0; i < 400 && (slots() == nullptr || slots()->state != CSaveSlots::STATE_INPUT); ++i)
-            driver.RunFrames(1);
-        ASSERT_NE(slots(), nullptr);
-        ASSERT_EQ(slots()->state, CSaveSlots::STATE_INPUT);
-    }
     // The window's save button, the first slot, yes, back to the story.
     void SaveHere()
     {
         const GameMode story = g_app->mode;
         ClickRect(g_buttonHitBottom[BUTTON_SAVE - 1]);
         ASSERT_TRUE(driver.RunUntilMode(MODE_SAVE, 10));
-        ASSERT_NO_FATAL_FAILURE(RunToSlotsInput(&SaveSlots));
-        ClickRect(SaveSlots()->slotRects[0]);
-        ASSERT_EQ(SaveSlots()->confirmOpen, 1);
-        ClickRect(SaveSlots()->buttonRects[0]);
+        ASSERT_NO_FATAL_FAILURE(RunToSlotsInput(driver, &SaveScreenSlots));
+        ClickRect(SaveScreenSlots()->slotRects[0]);
+        ASSERT_EQ(SaveScreenSlots()->confirmOpen, 1);
+        ClickRect(SaveScreenSlots()->buttonRects[0]);
         driver.RunFor(500);
         ASSERT_TRUE(std::filesystem::exists(Dir() / "sav2" / "savefile00.sav"));
-        ClickRect(SaveSlots()->backRect);
+        ClickRect(SaveScreenSlots()->backRect);
         ASSERT_TRUE(driver.RunUntilMode(story, 400));
     }
     // On an open load screen: the first slot, yes, until the story goes on.
     void LoadFirstSlot()
     {
         ASSERT_TRUE(driver.RunUntilMode(MODE_LOAD, 400));
-        ASSERT_NO_FATAL_FAILURE(RunToSlotsInput(&LoadSlots));
-        ClickRect(LoadSlots()->slotRects[0]);
-        ASSERT_EQ(LoadSlots()->confirmOpen, 1);
-        ClickRect(LoadSlots()->buttonRects[0]);
+        ASSERT_NO_FATAL_FAILURE(RunToSlotsInput(driver, &LoadScreenSlots));
+        ClickRect(LoadScreenSlots()->slotRects[0]);
+        ASSERT_EQ(LoadScreenSlots()->confirmOpen, 1);
+        ClickRect(LoadScreenSlots()->buttonRects[0]);
         ASSERT_TRUE(driver.RunUntilMode(MODE_MESSAGE, 2000));
     }
     CGameDriver driver;

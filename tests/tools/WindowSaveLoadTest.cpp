@@ -128,14 +128,7 @@ protected:
     void TearDown() override { driver.Shutdown(); }
 
     // The story script starts at once, as vnrun's --script starts it.
-    void StartScript(const std::string& name)
-    {
-        ASSERT_TRUE(driver.Start(Dir().string()));
-        g_scenario->replayMode = 0;
-        g_scenario->openedFromGame = 0;
-        g_scenario->LoadScript(name.c_str());
-        g_app->mode = MODE_SCRIPT;
-    }
+    void StartScript(const std::string& name) { StartStoryScript(driver, name); }
 
     void ClickAt(int x, int y)
     {
@@ -177,15 +170,6 @@ protected:
         driver.RunFor(600);
     }
 
-    void RunToSlotsInput(CSaveSlots* (*slots)())
-    {
-        for (int i = 0; i < 400 && (slots() == nullptr || slots()->state != CSaveSlots::STATE_INPUT); ++i)
-            driver.RunFrames(1);
-        ASSERT_NE(slots(), nullptr);
-        ASSERT_EQ(slots()->state, CSaveSlots::STATE_INPUT);
-    }
-    static CSaveSlots* SaveSlots() { return g_saveScreen ? &g_saveScreen->slots : nullptr; }
-    static CSaveSlots* LoadSlots() { return g_loadScreen ? &g_loadScreen->slots : nullptr; }
 
     // Saves into the first slot through the window's own save button (the
     // page's column in the vertical type) or the open system menu, and
@@ -202,13 +186,13 @@ protected:
             ClickRect((page ? g_buttonHitVertical : g_buttonHitBottom)[BUTTON_SAVE - 1]);
         }
         ASSERT_TRUE(driver.RunUntilMode(MODE_SAVE, 20));
-        ASSERT_NO_FATAL_FAILURE(RunToSlotsInput(&SaveSlots));
-        ClickRect(SaveSlots()->slotRects[0]);
-        ASSERT_EQ(SaveSlots()->confirmOpen, 1);
-        ClickRect(SaveSlots()->buttonRects[0]);
+        ASSERT_NO_FATAL_FAILURE(RunToSlotsInput(driver, &SaveScreenSlots));
+        ClickRect(SaveScreenSlots()->slotRects[0]);
+        ASSERT_EQ(SaveScreenSlots()->confirmOpen, 1);
+        ClickRect(SaveScreenSlots()->buttonRects[0]);
         driver.RunFor(500);
         ASSERT_TRUE(std::filesystem::exists(Dir() / "sav2" / "savefile00.sav"));
-        ClickRect(SaveSlots()->backRect);
+        ClickRect(SaveScreenSlots()->backRect);
         for (int i = 0; i < 2000 && (driver.Mode() == MODE_SAVE || driver.Mode() == MODE_SYSTEM_MENU); ++i) {
             if (driver.Mode() == MODE_SYSTEM_MENU) {
                 driver.RunFor(300);
@@ -222,19 +206,13 @@ protected:
     // A new run of the program loads the first slot from the title.
     void LoadFromTheTitle()
     {
-        ASSERT_TRUE(driver.Start(Dir().string()));
-        driver.HoldCtrl(true);
-        ASSERT_TRUE(driver.RunUntilMode(MODE_TITLE, 100));
-        driver.HoldCtrl(false);
-        for (int i = 0; i < 400 && (g_titleMenu == nullptr || g_titleMenu->state != CTitleMenu::STATE_INPUT); ++i)
-            driver.RunFrames(1);
-        ASSERT_NE(g_titleMenu, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartToTheTitleMenu(driver));
         ClickRect(g_titleMenu->itemRects[CTitleMenu::ITEM_LOAD - 1]);
         ASSERT_TRUE(driver.RunUntilMode(MODE_LOAD, 400));
-        ASSERT_NO_FATAL_FAILURE(RunToSlotsInput(&LoadSlots));
-        ClickRect(LoadSlots()->slotRects[0]);
-        ASSERT_EQ(LoadSlots()->confirmOpen, 1);
-        ClickRect(LoadSlots()->buttonRects[0]);
+        ASSERT_NO_FATAL_FAILURE(RunToSlotsInput(driver, &LoadScreenSlots));
+        ClickRect(LoadScreenSlots()->slotRects[0]);
+        ASSERT_EQ(LoadScreenSlots()->confirmOpen, 1);
+        ClickRect(LoadScreenSlots()->buttonRects[0]);
         for (int i = 0; i < 2000 && driver.Mode() == MODE_LOAD; ++i) driver.RunFrames(1);
         Settle();
     }

@@ -6,7 +6,13 @@
 #include <fstream>
 #include <vector>
 
+#include "app/App.h"
+#include "scenario/Scenario.h"
+#include "screens/LoadScreen.h"
+#include "screens/SaveScreen.h"
+#include "screens/TitleMenu.h"
 #include "tools/fixtures/ScriptAssembler.h"
+#include "tools/harness/GameDriver.h"
 
 std::filesystem::path WriteDemoGame(const std::string& name)
 {
@@ -49,3 +55,36 @@ void DemoGameTest::WriteStory(const std::string& name, const std::string& source
     std::ofstream out(g_demoDir / "patch1" / name, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
+
+void DemoGameTest::StartToTheTitleMenu(CGameDriver& driver)
+{
+    ASSERT_TRUE(driver.Start(g_demoDir.string()));
+    driver.HoldCtrl(true);
+    ASSERT_TRUE(driver.RunUntilMode(MODE_TITLE, 100));
+    driver.HoldCtrl(false);
+    for (int i = 0; i < 400 && (g_titleMenu == nullptr || g_titleMenu->state != CTitleMenu::STATE_INPUT); ++i)
+        driver.RunFrames(1);
+    ASSERT_NE(g_titleMenu, nullptr);
+    ASSERT_EQ(g_titleMenu->state, CTitleMenu::STATE_INPUT);
+}
+
+void DemoGameTest::StartStoryScript(CGameDriver& driver, const std::string& name)
+{
+    ASSERT_TRUE(driver.Start(g_demoDir.string()));
+    g_scenario->replayMode = 0;
+    g_scenario->openedFromGame = 0;
+    g_scenario->LoadScript(name.c_str());
+    g_app->mode = MODE_SCRIPT;
+}
+
+void DemoGameTest::RunToSlotsInput(CGameDriver& driver, CSaveSlots* (*slots)())
+{
+    for (int i = 0; i < 400 && (slots() == nullptr || slots()->state != CSaveSlots::STATE_INPUT); ++i)
+        driver.RunFrames(1);
+    ASSERT_NE(slots(), nullptr);
+    ASSERT_EQ(slots()->state, CSaveSlots::STATE_INPUT);
+}
+
+CSaveSlots* DemoGameTest::SaveScreenSlots() { return g_saveScreen ? &g_saveScreen->slots : nullptr; }
+
+CSaveSlots* DemoGameTest::LoadScreenSlots() { return g_loadScreen ? &g_loadScreen->slots : nullptr; }
