@@ -59,17 +59,6 @@ protected:
     static constexpr int WAIT_ICON_W = 46;
     static constexpr int WAIT_ICON_H = 44;
 
-    static void ClickAt(CGameDriver& driver, int x, int y)
-    {
-        driver.MoveMouse(x, y);
-        driver.RunFrames(1);
-        driver.Click(x, y);
-        driver.RunFrames(2);
-    }
-    static void ClickRect(CGameDriver& driver, const platform::RECT& r)
-    {
-        ClickAt(driver, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    }
     // The pixels outside the click-wait icon that differ.
     static int DifferingPixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
     {
@@ -136,15 +125,15 @@ TEST_P(DemoSaveLoadTest, ALoadedGameShowsTheFrameItWasSavedAt)
         saved = driver.PresentedFrame();
         Shot(point, "at", saved);
 
-        ClickRect(driver, g_buttonHitBottom[BUTTON_SAVE - 1]);
+        driver.PointAndClickRect(g_buttonHitBottom[BUTTON_SAVE - 1]);
         ASSERT_TRUE(driver.RunUntilMode(MODE_SAVE, 10));
         RunToSlotsInput(driver, &SaveScreenSlots);
-        ClickRect(driver, SaveScreenSlots()->slotRects[0]);
+        driver.PointAndClickRect(SaveScreenSlots()->slotRects[0]);
         ASSERT_EQ(SaveScreenSlots()->confirmOpen, 1);
-        ClickRect(driver, SaveScreenSlots()->buttonRects[0]);
+        driver.PointAndClickRect(SaveScreenSlots()->buttonRects[0]);
         driver.RunFor(500);
         ASSERT_TRUE(std::filesystem::exists(Dir() / "sav2" / "savefile00.sav"));
-        ClickRect(driver, SaveScreenSlots()->backRect);
+        driver.PointAndClickRect(SaveScreenSlots()->backRect);
         ASSERT_TRUE(driver.RunUntilMode(MODE_MESSAGE, 400));
         next = NextLine(driver);
         Shot(point, "next", next);
@@ -152,12 +141,12 @@ TEST_P(DemoSaveLoadTest, ALoadedGameShowsTheFrameItWasSavedAt)
     }
     CGameDriver driver;
     ASSERT_NO_FATAL_FAILURE(DemoRunTest::StartToTheTitleMenu(driver));
-    ClickRect(driver, g_titleMenu->itemRects[CTitleMenu::ITEM_LOAD - 1]);
+    driver.PointAndClickRect(g_titleMenu->itemRects[CTitleMenu::ITEM_LOAD - 1]);
     ASSERT_TRUE(driver.RunUntilMode(MODE_LOAD, 400));
     RunToSlotsInput(driver, &LoadScreenSlots);
-    ClickRect(driver, LoadScreenSlots()->slotRects[0]);
+    driver.PointAndClickRect(LoadScreenSlots()->slotRects[0]);
     ASSERT_EQ(LoadScreenSlots()->confirmOpen, 1);
-    ClickRect(driver, LoadScreenSlots()->buttonRects[0]);
+    driver.PointAndClickRect(LoadScreenSlots()->buttonRects[0]);
     ASSERT_TRUE(driver.RunUntilMode(MODE_MESSAGE, 2000));
     driver.MoveMouse(10, 10);
     driver.RunFor(500);

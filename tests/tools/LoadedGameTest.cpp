@@ -40,14 +40,8 @@ protected:
     // A new start of the game up to the title's input, past the opening.
     void StartAtTheTitle() { StartToTheTitleMenu(driver); }
 
-    void ClickAt(int x, int y)
-    {
-        driver.MoveMouse(x, y);
-        driver.RunFrames(1);
-        driver.Click(x, y);
-        driver.RunFrames(2);
-    }
-    void ClickRect(const platform::RECT& r) { ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
+    void ClickAt(int x, int y) { driver.PointAndClick(x, y); }
+    void ClickRect(const platform::RECT& r) { driver.PointAndClickRect(r); }
     static bool LineShown(int32_t lines)
     {
         return g_app->mode == MODE_MESSAGE && g_scenario->phase == 3 && g_app->backlogCount >= lines;

@@ -130,14 +130,8 @@ protected:
     // The story script starts at once, as vnrun's --script starts it.
     void StartScript(const std::string& name) { StartStoryScript(driver, name); }
 
-    void ClickAt(int x, int y)
-    {
-        driver.MoveMouse(x, y);
-        driver.RunFrames(1);
-        driver.Click(x, y);
-        driver.RunFrames(2);
-    }
-    void ClickRect(const platform::RECT& r) { ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
+    void ClickAt(int x, int y) { driver.PointAndClick(x, y); }
+    void ClickRect(const platform::RECT& r) { driver.PointAndClickRect(r); }
 
     // Runs the story to the first complete line, or clicks on through its
     // lines until a menu stands: the open choice menu, or the system menu

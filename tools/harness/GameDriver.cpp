@@ -98,6 +98,19 @@ void CGameDriver::RightClick(int x, int y) { ScheduleClick(VirtualNow(), BUTTON_
 
 void CGameDriver::ClickRect(const RECT& rect) { Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2); }
 
+void CGameDriver::PointAndClick(int x, int y)
+{
+    MoveMouse(x, y);
+    RunFrames(1);
+    Click(x, y);
+    RunFrames(2);
+}
+
+void CGameDriver::PointAndClickRect(const RECT& rect)
+{
+    PointAndClick((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+}
+
 void CGameDriver::MoveMouse(int x, int y) { ScheduleMove(VirtualNow(), x, y); }
 
 void CGameDriver::PressKey(int virtualKey) {

@@ -74,6 +74,10 @@ public:
     void Click(int x, int y);
     void RightClick(int x, int y);
     void ClickRect(const platform::RECT& rect);  // its centre
+    // As a player clicks: the cursor moved there and a frame run, so the
+    // screen sees the hover first, then the click and two frames after it.
+    void PointAndClick(int x, int y);
+    void PointAndClickRect(const platform::RECT& rect);  // its centre
     void MoveMouse(int x, int y);
     void PressKey(int virtualKey);  // down now, up PRESS_HOLD_MS later
     void KeyDown(int virtualKey);
